@@ -9,6 +9,7 @@
 TSerolisApplication::TSerolisApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(Application::Title());
+    setApplicationVersion(QStringLiteral(SEROLIS_VERSION));
     setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
     setWindowIcon(ProgramIcon());
     DeclareFontSubstitutes();

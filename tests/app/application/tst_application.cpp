@@ -59,6 +59,7 @@ void TestApplication::identifiesTheProgramToTheDesktop()
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("test_application"));
     QCOMPARE(QCoreApplication::applicationName(), Application::Title());
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("serolis"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(SEROLIS_PROJECT_VERSION));
     const QIcon icon = QApplication::windowIcon();
     QVERIFY(!icon.isNull());
     QCOMPARE(icon.pixmap(32).size(), QSize(32, 32));
