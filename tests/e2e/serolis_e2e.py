@@ -44,6 +44,7 @@ def wait_for(condition, timeout, what, interval=0.05):
 
 CLIENT_WIDTH = 627
 CLIENT_HEIGHT = 486
+BORDER = 2  # between the window's frame (and the menu bar) and the client area
 
 # x, y, width, height of the caption panels, top to bottom.
 INPUT_PANELS = {
@@ -467,12 +468,12 @@ class Program:
         def main_window():
             self.check_running()
             for w in self.x.windows():
-                if not w.popup and w.width == CLIENT_WIDTH and w.height > CLIENT_HEIGHT:
+                if not w.popup and w.width == CLIENT_WIDTH + 2 * BORDER and w.height > CLIENT_HEIGHT + 2 * BORDER:
                     return w
             return None
 
         self.window = wait_for(main_window, self.START_TIMEOUT, "the main window to appear")
-        self.menubar_height = self.window.height - CLIENT_HEIGHT
+        self.menubar_height = self.window.height - CLIENT_HEIGHT - 2 * BORDER
         check(self.x.settle(self.window.id, self.START_TIMEOUT), "the program does not answer")
         self.x.focus(self.window.id)
         return self.window
@@ -504,7 +505,7 @@ class Program:
 
     def at(self, x, y):
         """Screen position of a point given in client coordinates."""
-        return (self.window.x + x, self.window.y + self.menubar_height + y)
+        return (self.window.x + BORDER + x, self.window.y + self.menubar_height + BORDER + y)
 
     def screen_rect(self, rect):
         x, y = self.at(rect[0], rect[1])
