@@ -27,6 +27,16 @@ bool IsOneLine(const QString& text)
     return true;
 }
 
+// The caption as the text drawing takes it: the program's line break, a carriage return (alone or
+// followed by a line feed), becomes the line feed that starts a new line there.
+QString WithLineFeeds(const QString& caption)
+{
+    QString text = caption;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 void Line(QPainter& p, int x, int y, int w, int h, const QColor& c)
 {
     if (w > 0 && h > 0)
@@ -594,7 +604,8 @@ void TCaptionPanel::DrawCaptionText(QPainter& painter, const TCaptionTextPlace& 
         painter.drawStaticText(0, 0, FCaptionText);
     } else {
         constexpr int kRoomPx = 1 << 15;
-        painter.drawText(QRect(0, 0, kRoomPx, kRoomPx), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, FCaption);
+        painter.drawText(QRect(0, 0, kRoomPx, kRoomPx), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                         WithLineFeeds(FCaption));
     }
     painter.restore();
 }
