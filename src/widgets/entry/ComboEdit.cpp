@@ -965,15 +965,16 @@ void TCustomComboEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     const bool writable = !isReadOnly();
     const bool selected = hasSelectedText();
+    // The texts of Qt's own edit menu, which Qt's catalogues translate.
     QMenu menu(this);
-    menu.addAction(tr("&Undo"), this, &TCustomComboEdit::UndoEdit)->setEnabled(writable && isUndoAvailable());
+    menu.addAction(QLineEdit::tr("&Undo"), this, &TCustomComboEdit::UndoEdit)->setEnabled(writable && isUndoAvailable());
     menu.addSeparator();
-    menu.addAction(tr("Cu&t"), this, &TCustomComboEdit::CutToClipboard)->setEnabled(writable && selected);
-    menu.addAction(tr("&Copy"), this, &TCustomComboEdit::CopyToClipboard)->setEnabled(selected);
-    menu.addAction(tr("&Paste"), this, [this] { PasteFromClipboard(); })->setEnabled(writable);
-    menu.addAction(tr("Delete"), this, &TCustomComboEdit::ClearText)->setEnabled(writable && !text().isEmpty());
+    menu.addAction(QLineEdit::tr("Cu&t"), this, &TCustomComboEdit::CutToClipboard)->setEnabled(writable && selected);
+    menu.addAction(QLineEdit::tr("&Copy"), this, &TCustomComboEdit::CopyToClipboard)->setEnabled(selected);
+    menu.addAction(QLineEdit::tr("&Paste"), this, [this] { PasteFromClipboard(); })->setEnabled(writable);
+    menu.addAction(QLineEdit::tr("Delete"), this, &TCustomComboEdit::ClearText)->setEnabled(writable && !text().isEmpty());
     menu.addSeparator();
-    menu.addAction(tr("Select All"), this, &TCustomComboEdit::SelectAll)->setEnabled(!text().isEmpty());
+    menu.addAction(QLineEdit::tr("Select All"), this, &TCustomComboEdit::SelectAll)->setEnabled(!text().isEmpty());
     menu.exec(event->globalPos());
     event->accept();
 }
