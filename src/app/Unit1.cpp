@@ -633,7 +633,7 @@ void TForm1::Aide1Click(TObject*)
 
 void TForm1::Ides1Click(TObject*)
 {
-    OpenIdeasFile(MessageBoxAsker(this));
+    OpenIdeasFile();
 }
 
 void TForm1::Apropos1Click(TObject*)

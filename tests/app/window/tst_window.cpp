@@ -404,20 +404,16 @@ void TestWindow::documentEntriesOpenTheirAddressAndChangeNothing()
 
 void TestWindow::shortcutsWorkFromAnEdit()
 {
-    QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
-    QFile ideas(dir.filePath(QStringLiteral("serolis.txt")));
-    QVERIFY(ideas.open(QIODevice::WriteOnly));
-    ideas.close();
-
+    // Ctrl+I runs "Boîte à Idées" (which starts the desktop's text editor: this test's desktop
+    // has none) without opening the "?Aide" menu and without typing into the edit.
+    QSignalSpy ideas(F->MenuEntries.value(QStringLiteral("Ides1")), &QAction::triggered);
     F->edit_hcg->setFocus();
     QTest::keyClick(F->edit_hcg, Qt::Key_I, Qt::ControlModifier);
-    QDir::setCurrent(previous);
-    QCOMPARE(FUrls->Urls, QList<QUrl>{QUrl::fromLocalFile(ideas.fileName())});
+    QCOMPARE(ideas.count(), 1);
+    QVERIFY(FUrls->Urls.isEmpty());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(F->edit_hcg->text(), QString());
-
 }
 
 void TestWindow::malformationFindingHotTracksAndItsClickChangesNothing()
@@ -504,6 +500,10 @@ void TestWindow::ctrlQEndsTheMessageLoopFromAnEdit()
 
 int main(int argc, char* argv[])
 {
+    // A desktop without applications, set before anything reads it: no editor starts.
+    QTemporaryDir noDesktop;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"})
+        qputenv(name, QFile::encodeName(noDesktop.path()));
     TSerolisApplication application(argc, argv);
     TestWindow test;
     QTEST_SET_MAIN_SOURCE_PATH
