@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -230,8 +231,15 @@ void TCapBtn::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         const bool click = FClickArmed && rect().contains(event->position().toPoint());
         FClickArmed = false;
-        if (click)
+        if (click) {
+            // The owner's handler may free the panel, and the button with it: the release is
+            // taken first, so that it does not travel on to the panel afterwards.
+            event->accept();
+            const QPointer<TCapBtn> alive(this);
             Click();
+            if (!alive)
+                return;
+        }
     }
     if (FMouseDown) {
         FMouseDown = false;
@@ -669,7 +677,13 @@ void TCaptionPanel::mousePressEvent(QMouseEvent* event)
         }
     }
     const QPoint client = at - ClientOrigin();
-    if (FDragging || !FCaptionRect.Contains(client.x(), client.y()) || !FAutoDrag || !MayStartAutoDrag())
+    if (FDragging || !FCaptionRect.Contains(client.x(), client.y()) || !FAutoDrag)
+        return;
+    // A press on the bar is the panel's; taken before the handler that may free the panel, so that
+    // the press does not travel on to the parent afterwards.
+    event->accept();
+    const QPointer<TCaptionPanel> alive(this);
+    if (!MayStartAutoDrag() || !alive)
         return;
     raise();
     FDragging = true;
@@ -722,7 +736,11 @@ void TCaptionPanel::mouseReleaseEvent(QMouseEvent* event)
     FSizingEdges = 0;
     if (FDragging) {
         releaseMouse();
+        event->accept();
+        const QPointer<TCaptionPanel> alive(this);
         NotifyAutoDragEnd();
+        if (!alive)
+            return;
     }
     FDragging = false;
 }
@@ -737,6 +755,8 @@ void TCaptionPanel::paintEvent(QPaintEvent* event)
 
 void TCaptionPanel::resizeEvent(QResizeEvent* event)
 {
+    const QPointer<TCaptionPanel> alive(this);
     TBasePanel::resizeEvent(event);
-    repaint();
+    if (alive)
+        repaint();
 }

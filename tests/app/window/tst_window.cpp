@@ -419,16 +419,20 @@ void TestWindow::shortcutsWorkFromAnEdit()
 void TestWindow::malformationFindingHotTracksAndItsClickChangesNothing()
 {
     QVERIFY(F->label_malfo->font().bold());
+    // The handlers run right after the crossing, once Qt is done with it.
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(F->label_malfo, &enter);
+    QCoreApplication::sendPostedEvents(F->label_malfo);
     QVERIFY(F->label_malfo->font().bold() && F->label_malfo->font().underline());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(F->label_malfo, &leave);
+    QCoreApplication::sendPostedEvents(F->label_malfo);
     QVERIFY(!F->label_malfo->font().bold() && !F->label_malfo->font().underline());
     QCOMPARE(F->label_malfo->font().pixelSize(), 12);
 
     // The other findings have no hot tracking.
     QApplication::sendEvent(F->label_chromo, &enter);
+    QCoreApplication::sendPostedEvents(F->label_chromo);
     QVERIFY(F->label_chromo->font().bold() && !F->label_chromo->font().underline());
 
     const TWindowState before = StateOf(*F);
