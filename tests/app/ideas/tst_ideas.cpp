@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -100,6 +102,8 @@ private:
     std::unique_ptr<TForm1> F;
     std::unique_ptr<TUrlRecorder> FUrls;
     QStringList FReports;
+    QStringList FBoxes;  // texts of the modal boxes that came up, each closed at once
+    QTimer FBoxCloser;
     Application::TErrorDisplay FPreviousDisplay;
     QString FPreviousDir;
 };
@@ -116,6 +120,16 @@ void TestIdeas::init()
     QVERIFY(QDir::setCurrent(FWork->path()));
     FReports.clear();
     FPreviousDisplay = Application::SetErrorDisplay([this](const QString& text) { FReports << text; });
+    FBoxes.clear();
+    FBoxCloser.setInterval(20);
+    connect(&FBoxCloser, &QTimer::timeout, this, [this] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            const auto* message = qobject_cast<QMessageBox*>(box);
+            FBoxes << (message ? message->text() : box->windowTitle());
+            box->reject();
+        }
+    });
+    FBoxCloser.start();
     FUrls = std::make_unique<TUrlRecorder>();
     F = CreateMainWindow();
     F->show();
@@ -126,6 +140,8 @@ void TestIdeas::init()
 
 void TestIdeas::cleanup()
 {
+    FBoxCloser.stop();
+    FBoxCloser.disconnect();
     F.reset();
     FUrls.reset();
     Application::SetErrorDisplay(FPreviousDisplay);
@@ -141,6 +157,7 @@ void TestIdeas::PressCtrlI()
 void TestIdeas::ExpectNothingShown()
 {
     QCoreApplication::processEvents();
+    QVERIFY2(FBoxes.isEmpty(), qPrintable(FBoxes.join(u'|')));
     QVERIFY(!QApplication::activeModalWidget());
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(window == F.get() || !window->isVisible(), qPrintable(window->metaObject()->className()));
