@@ -41,6 +41,7 @@ void GradientRebuild(benchmark::State& state)
         dark = !dark;
         gradient.SetEndColor(dark ? clBlack : clNavy);  // makes the image stale
         gradient.render(&target);
+        QCoreApplication::sendPostedEvents(&gradient, QEvent::MetaCall);  // the handler's turn
     }
     if (gradient.BufferIsLine() != (state.range(0) == 0))
         state.SkipWithError("the gradient did not keep what this case measures");

@@ -10,11 +10,13 @@
 #include "NumEdits.h"
 
 #include <QApplication>
+#if __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -28,29 +30,51 @@ void Check(bool condition)
 // copy and paste codes, and a few that mean nothing to it.
 constexpr char16_t kKeys[] = u"0123456789_.,/*-+Q%R=CqrcE e\r\x1b\b\x03\x16x";
 
-struct TSetup {
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<TCalcEdit> edit;
-
-    TSetup()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_calc";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        edit = std::make_unique<TCalcEdit>();
-        edit->Calculator()->CalcPanel()->SetKeyPressPauseMs(0);
-        // The font machinery caches what it loads on first use; load it before the first input
-        // so that the leak check of each input sees only this code's allocations.
-        for (const char16_t* text : {u"0123456789,.-E", u"Error"}) {
-            edit->setText(QString::fromUtf16(text));
-            edit->grab();
-            edit->Calculator()->grab();
-        }
-        edit->setText(QString());
-    }
+// Allocations made while this lives are the process's own for its whole life (the application,
+// the font configuration, the glyph caches): the leak check leaves them out.
+struct TLeakCheckPause {
+#if __has_include(<sanitizer/lsan_interface.h>)
+    TLeakCheckPause() { __lsan_disable(); }
+    ~TLeakCheckPause() { __lsan_enable(); }
+#endif
 };
+
+struct TSetup {
+    QApplication* App = nullptr;
+    TCalcEdit* Edit = nullptr;
+};
+TSetup gSetup;
+
+} // namespace
+
+// Made once before the first input and never destroyed: tearing Qt down among the exit handlers
+// crashes inside Qt. The font machinery loads its configuration and caches the faces it draws on
+// first use; every glyph an input can bring up (digits, both separators, signs, exponent, "Error")
+// is drawn here, in both locales, so that no input is the first to draw one.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_calc";
+    static char* argv[] = {name, nullptr};
+    const TLeakCheckPause pause;
+    gSetup.App = new QApplication(argc, argv);
+    gSetup.Edit = new TCalcEdit();
+    gSetup.Edit->Calculator()->CalcPanel()->SetKeyPressPauseMs(0);
+    for (const NumberText::TFormatSettings& settings : {NumberText::FrenchFormatSettings(), NumberText::CFormatSettings()}) {
+        Locale::SetFormatSettings(settings);
+        for (const char16_t* text : {u"0123456789,.-+E", u"Error"}) {
+            gSetup.Edit->setText(QString::fromUtf16(text));
+            gSetup.Edit->grab();
+            gSetup.Edit->Calculator()->grab();
+        }
+    }
+    gSetup.Edit->setText(QString());
+    return 0;
+}
+
+namespace {
 
 void CheckDisplay(const TCalculatorPanel& panel)
 {
@@ -69,11 +93,10 @@ void CheckDisplay(const TCalculatorPanel& panel)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static TSetup setup;
     if (size < 1)
         return 0;
     Locale::SetFormatSettings(data[0] & 1 ? NumberText::CFormatSettings() : NumberText::FrenchFormatSettings());
-    TPopupCalculator* popup = setup.edit->Calculator();
+    TPopupCalculator* popup = gSetup.Edit->Calculator();
     TLocCalculator* panel = popup->CalcPanel();
     popup->LoadDropDownValue(DropDownValue{});
     panel->ProcessKey(u'C');

@@ -10,6 +10,9 @@
 #include "LinkLabelTree.h"
 
 #include <QApplication>
+#if __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -143,8 +146,9 @@ void ThroughTheLabel(const QString& text)
 
 } // namespace
 
-// The application lives until the process ends, and with it the font configuration it loaded:
-// what fontconfig holds at exit is Qt's cache, not a leak of the code under test.
+// Arbitrary text reaches characters of any script, and the first of them drawn loads a fallback
+// face into fontconfig's cache for the rest of the process; no warm-up can load every face
+// beforehand. What fontconfig holds is its cache, not a leak of the code under test.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
@@ -158,8 +162,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static char name[] = "fuzz_linklabel";
     static char* argv[] = {name, nullptr};
     // Made once and never destroyed: tearing Qt down among the exit handlers crashes inside Qt.
+    // The font configuration and the faces of the plain captions (regular, bold, italic,
+    // underlined) are loaded here, with the leak check paused: they live as long as the process.
+#if __has_include(<sanitizer/lsan_interface.h>)
+    __lsan_disable();
+#endif
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+    ThroughTheLabel(QStringLiteral("<b>Gras</b> <i>italique</i> <u>souligné</u> <link=x>lien</link> "
+                                   "0123456789 àâçéèêëîïôùûü ÀÉ &lt;&gt; +-*/=%,.;:!?'\"()[]"));
+#if __has_include(<sanitizer/lsan_interface.h>)
+    __lsan_enable();
+#endif
     return 0;
 }
 

@@ -1,55 +1,46 @@
 #include "IdeasFile.h"
 
-#include "Application.h"
-
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QUrl>
+
+// GLib names a structure member "signals", which Qt's keywords would turn into a macro.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+namespace {
+
+// The default application for `type`, started on the local file `path` as its one argument.
+// GIO reads the desktop entry (Exec and its field codes, Path, Terminal) and starts the program
+// itself; the launch returns once the program is started, without waiting for it. False when
+// there is no such application or it could not be started.
+bool OpenWithDefaultApplication(const char* type, const QString& path)
+{
+    GAppInfo* application = g_app_info_get_default_for_type(type, FALSE);
+    if (!application)
+        return false;
+    GFile* file = g_file_new_for_path(QFile::encodeName(path).constData());
+    GList* files = g_list_append(nullptr, file);
+    GError* error = nullptr;
+    const bool started = g_app_info_launch(application, files, nullptr, &error) != FALSE;
+    if (error)
+        g_error_free(error);
+    g_list_free(files);
+    g_object_unref(file);
+    g_object_unref(application);
+    return started;
+}
+
+} // namespace
 
 QString IdeasFilePath()
 {
     return QDir::current().absoluteFilePath(kIdeasFileName);
 }
 
-QString CreateIdeasFileQuestion(const QString& path)
+void OpenIdeasFile()
 {
-    return QStringLiteral("Le fichier %1 est introuvable.\r\rVoulez-vous créer un nouveau fichier ?")
-        .arg(QDir::toNativeSeparators(path));
-}
-
-EIdeasFileError::EIdeasFileError(const QString& path)
-    : std::runtime_error(QStringLiteral("Impossible de créer le fichier %1").arg(path).toStdString())
-{
-}
-
-void OpenIdeasFile(const TAskYesNo& ask)
-{
-    const QString path = IdeasFilePath();
-    if (!QFileInfo::exists(path)) {
-        if (!ask || !ask(CreateIdeasFileQuestion(path)))
-            return;
-        // NewOnly: a file that appeared while the question was open is kept as it is.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path))
-            throw EIdeasFileError(path);
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-TAskYesNo MessageBoxAsker(QWidget* owner)
-{
-    return [owner](const QString& question) {
-        QString text = question;
-        text.replace(u'\r', u'\n');
-        QMessageBox box(QMessageBox::Question, Application::Title(), text, QMessageBox::NoButton, owner);
-        QPushButton* yes = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.exec();
-        return box.clickedButton() == yes;
-    };
+    // A missing or failing editor is the desktop's business, as a failed shell request is.
+    (void)OpenWithDefaultApplication(kIdeasFileType, IdeasFilePath());
 }

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "IconFiles.h"
+#include "QtCatalogue.h"
 
 #include <QDir>
 #include <QFont>
@@ -13,6 +14,7 @@ TSerolisApplication::TSerolisApplication(int& argc, char** argv) : QApplication(
     setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
     setWindowIcon(ProgramIcon());
     DeclareFontSubstitutes();
+    InstallQtCatalogue(*this, QLocale::system());
 }
 
 bool TSerolisApplication::notify(QObject* receiver, QEvent* event)

@@ -229,11 +229,17 @@ TForm1::~TForm1()
 
 void TForm1::CreateComponents()
 {
-    ClientArea = new TExPanel(this);
+    WindowBorder = new TExPanel(this);
+    WindowBorder->setObjectName(QStringLiteral("WindowBorder"));
+    WindowBorder->SetBevelOuter(bvNone);
+    WindowBorder->setFixedSize(kClientWidthPx + 2 * kWindowBorderPx, kClientHeightPx + 2 * kWindowBorderPx);
+    setCentralWidget(WindowBorder);
+
+    ClientArea = new TExPanel(WindowBorder);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
     ClientArea->SetBevelOuter(bvNone);
+    ClientArea->setGeometry(kWindowBorderPx, kWindowBorderPx, kClientWidthPx, kClientHeightPx);
     ClientArea->setFixedSize(kClientWidthPx, kClientHeightPx);
-    setCentralWidget(ClientArea);
 
     Gradient1 = new TGradient(ClientArea);
     Gradient1->setObjectName(QStringLiteral("Gradient1"));
@@ -627,7 +633,7 @@ void TForm1::Aide1Click(TObject*)
 
 void TForm1::Ides1Click(TObject*)
 {
-    OpenIdeasFile(MessageBoxAsker(this));
+    OpenIdeasFile();
 }
 
 void TForm1::Apropos1Click(TObject*)

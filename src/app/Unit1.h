@@ -24,9 +24,11 @@
 class QAction;
 class QMenuBar;
 
-// The client area below the menu bar.
+// The client area below the menu bar, inside a border of the face colour between it and the
+// window's frame.
 inline constexpr int kClientWidthPx = 627;
 inline constexpr int kClientHeightPx = 486;
+inline constexpr int kWindowBorderPx = 2;
 // The caption the window opens with.
 inline const QString kFormCaption = QStringLiteral("Serolis");
 
@@ -41,6 +43,7 @@ public:
     // ---- Components --------------------------------------------------------------------------
     QMenuBar* MainMenu1 = nullptr;
     QHash<QString, QAction*> MenuEntries; // every entry of MainMenu1 by its name
+    TExPanel* WindowBorder = nullptr;     // the border around the client area
     TExPanel* ClientArea = nullptr;       // the window's client area, 627 x 486
 
     TGradient* Gradient1 = nullptr;

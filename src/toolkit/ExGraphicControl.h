@@ -27,12 +27,16 @@ public:
 protected:
     // The colour-changed notification; the default invalidates the control.
     virtual void ColorChanged();
-    // Pointer notifications; the defaults fire OnMouseEnter and OnMouseLeave.
+    // Pointer notifications; the defaults fire OnMouseEnter and OnMouseLeave once Qt has
+    // finished telling every widget the pointer crossed (Qt goes on with those widgets after
+    // each one's notification, and a handler may free the control): right after the event that
+    // moved the pointer, before any other.
     virtual void MouseEnter();
     virtual void MouseLeave();
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     TColor FColor = clBtnFace;

@@ -4,6 +4,7 @@
 #include "PainterLines.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
@@ -21,7 +22,30 @@ TTrackBar::TTrackBar(QWidget* parent)
     // The layout reserves room below the thumb for the tick marks, which are drawn here.
     setTickPosition(QSlider::TicksBelow);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QSlider::valueChanged, this, [this] { Fire(OnChange, this); });
+    connect(this, &QSlider::valueChanged, this, &TTrackBar::ValueChanged);
+}
+
+void TTrackBar::ValueChanged()
+{
+    if (FHandling > 0) {
+        ++FChangesHeld;
+        return;
+    }
+    Fire(OnChange, this);
+}
+
+bool TTrackBar::event(QEvent* event)
+{
+    ++FHandling;
+    const bool handled = QSlider::event(event);
+    if (--FHandling > 0)
+        return handled;
+    const QPointer<TTrackBar> alive(this);
+    while (alive && FChangesHeld > 0) {
+        --FChangesHeld;
+        Fire(OnChange, this);
+    }
+    return handled;
 }
 
 void TTrackBar::SetMin(int min)

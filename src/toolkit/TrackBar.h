@@ -52,8 +52,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Changes the slider makes while it handles an event (a key, the mouse, the wheel, its repeat
+    // timer) are reported once the slider's own handling is over: Qt's slider goes on with itself
+    // after each change, and OnChange may free the slider.
+    bool event(QEvent* event) override;
 
 private:
+    void ValueChanged();
+
+    int FHandling = 0;        // depth of the slider's own event handling
+    int FChangesHeld = 0;     // changes made meanwhile, not yet reported
     int FSelStart = 0;
     int FSelEnd = 0;
     int FFrequency = 1;

@@ -44,6 +44,7 @@ def wait_for(condition, timeout, what, interval=0.05):
 
 CLIENT_WIDTH = 627
 CLIENT_HEIGHT = 486
+BORDER = 2  # between the window's frame (and the menu bar) and the client area
 
 # x, y, width, height of the caption panels, top to bottom.
 INPUT_PANELS = {
@@ -410,6 +411,15 @@ STAND_IN_XDG_OPEN = """#!/bin/sh
 printf '%s\\0' "$#" "$@" >> '{log}'
 """
 
+# The desktop's plain-text editor: a recording script, made the text/plain default in the user's
+# mimeapps.list of the program's private home.
+RECORDING_EDITOR_ENTRY = """[Desktop Entry]
+Type=Application
+Name=Recording editor
+Exec={program} %f
+MimeType=text/plain;
+"""
+
 
 class Program:
     """One run of the real program, in a temporary directory that holds its working directory, the
@@ -426,6 +436,7 @@ class Program:
         self.bindir = os.path.join(self.dir, "bin")
         self.runtime = os.path.join(self.dir, "runtime")
         self.log = os.path.join(self.dir, "opened")
+        self.edited_log = os.path.join(self.dir, "edited")
         self.stderr_path = os.path.join(self.dir, "stderr")
         for d in (self.workdir, self.bindir, self.runtime):
             os.mkdir(d)
@@ -435,6 +446,17 @@ class Program:
             f.write(STAND_IN_XDG_OPEN.format(log=self.log))
         os.chmod(opener, 0o755)
         open(self.log, "wb").close()
+        editor = os.path.join(self.bindir, "serolis-test-editor")
+        with open(editor, "w") as f:
+            f.write(STAND_IN_XDG_OPEN.format(log=self.edited_log))
+        os.chmod(editor, 0o755)
+        os.makedirs(os.path.join(self.dir, "data", "applications"))
+        os.makedirs(os.path.join(self.dir, "config"))
+        with open(os.path.join(self.dir, "data", "applications", "serolis-test-editor.desktop"), "w") as f:
+            f.write(RECORDING_EDITOR_ENTRY.format(program=editor))
+        with open(os.path.join(self.dir, "config", "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\ntext/plain=serolis-test-editor.desktop\n")
+        open(self.edited_log, "wb").close()
         self.env = self.environment()
         self.process = None
         self.x = XDisplay()
@@ -445,7 +467,8 @@ class Program:
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
         env.update(PATH=self.bindir + os.pathsep + env.get("PATH", "/usr/bin:/bin"),
                    QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime, LANG="fr_FR.UTF-8",
-                   HOME=self.dir)
+                   HOME=self.dir, XDG_CONFIG_HOME=os.path.join(self.dir, "config"),
+                   XDG_DATA_HOME=os.path.join(self.dir, "data"))
         # Under AddressSanitizer: strict_string_checks makes strndup's interceptor read up to the
         # terminating NUL whatever the length given, and libxkbcommon-x11 passes atom names that have
         # none while Qt's xcb platform starts. Everything else stays as the caller asked.
@@ -467,12 +490,12 @@ class Program:
         def main_window():
             self.check_running()
             for w in self.x.windows():
-                if not w.popup and w.width == CLIENT_WIDTH and w.height > CLIENT_HEIGHT:
+                if not w.popup and w.width == CLIENT_WIDTH + 2 * BORDER and w.height > CLIENT_HEIGHT + 2 * BORDER:
                     return w
             return None
 
         self.window = wait_for(main_window, self.START_TIMEOUT, "the main window to appear")
-        self.menubar_height = self.window.height - CLIENT_HEIGHT
+        self.menubar_height = self.window.height - CLIENT_HEIGHT - 2 * BORDER
         check(self.x.settle(self.window.id, self.START_TIMEOUT), "the program does not answer")
         self.x.focus(self.window.id)
         return self.window
@@ -504,7 +527,7 @@ class Program:
 
     def at(self, x, y):
         """Screen position of a point given in client coordinates."""
-        return (self.window.x + x, self.window.y + self.menubar_height + y)
+        return (self.window.x + BORDER + x, self.window.y + self.menubar_height + BORDER + y)
 
     def screen_rect(self, rect):
         x, y = self.at(rect[0], rect[1])
@@ -538,10 +561,10 @@ class Program:
 
     # -- the stand-in opener's record --
 
-    def opened(self):
+    def opened(self, log=None):
         """Every call of the opener so far, each the list of its arguments (bytes). A call whose
         record is still being written is left out."""
-        with open(self.log, "rb") as f:
+        with open(log or self.log, "rb") as f:
             fields = f.read().split(b"\0")[:-1]
         calls = []
         i = 0
@@ -550,3 +573,7 @@ class Program:
             calls.append(fields[i + 1:i + 1 + n])
             i += 1 + n
         return calls
+
+    def edited(self):
+        """Every start of the plain-text editor so far, each the list of its arguments (bytes)."""
+        return self.opened(self.edited_log)

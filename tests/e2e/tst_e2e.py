@@ -244,27 +244,23 @@ class Session:
     def ideas_file(self):
         p = self.p
         ideas = pathlib.Path(os.path.realpath(p.workdir), "serolis.txt")
-        ideas.touch()
-        # From an edit, without opening the "?Aide" menu: the file of the working directory.
+        # From an edit, without opening the "?Aide" menu: the file of the working directory goes to
+        # the default plain-text editor, whether it exists or not; nothing is asked or written.
         p.click(*edit_point("afp"))
-        before = len(p.opened())
-        p.keys("ctrl+i")
-        call = self.opened_after(before, "Ctrl+I")
-        check(call == [ideas.as_uri().encode()], f"Ctrl+I opened {call}, expected [{ideas.as_uri()!r}]")
-        check(not p.others(), f"Ctrl+I left {p.others()} open")
-
-        # Without the file the program asks first; Escape answers no and nothing is written.
+        opened = len(p.opened())
+        for exists in (False, True):
+            if exists:
+                ideas.write_bytes(b"id\xc3\xa9e 1\n")
+            before = len(p.edited())
+            p.keys("ctrl+i")
+            wait_for(lambda: len(p.edited()) > before, EFFECT_TIMEOUT, "the editor to start on Ctrl+I")
+            call = p.edited()[before:]
+            check(call == [[str(ideas).encode()]], f"Ctrl+I started the editor with {call}, expected {[str(ideas)]}")
+            self.expect_no_popup("Ctrl+I")
+            p.settle()
+        check(ideas.read_bytes() == b"id\xc3\xa9e 1\n", "Ctrl+I changed the ideas file")
         ideas.unlink()
-        p.keys("ctrl+i")
-        boxes = wait_for(p.others, EFFECT_TIMEOUT, "the question about the missing ideas file")
-        check(len(boxes) == 1 and not boxes[0].popup, f"Ctrl+I without the file opened {boxes}")
-        p.x.focus(boxes[0].id)
-        p.keys("Escape")
-        self.expect_no_popup("question answered by Escape")
-        p.x.focus(p.window.id)
-        p.settle()
-        check(not ideas.exists(), "answering the question by Escape created the ideas file")
-        check(len(p.opened()) == before + 1, f"answering no opened {p.opened()[before + 1:]}")
+        check(len(p.opened()) == opened, f"Ctrl+I went to the desktop's opener: {p.opened()[opened:]}")
         check(os.listdir(p.workdir) == [], f"the program wrote {os.listdir(p.workdir)} in its working directory")
 
     def quit(self):

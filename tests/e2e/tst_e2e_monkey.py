@@ -38,8 +38,8 @@ SANITIZER_REPORT = re.compile(r"AddressSanitizer|LeakSanitizer|UndefinedBehavior
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
 # Keys that may activate a menu entry or a button: Return and space choose the highlighted entry or
 # the default button, q and i are the accelerators of "Quitter" and "Boîte à Idées". Each one runs
-# alone, with the window tidied before and after it, so that no random key answers the ideas file's
-# question and "Quitter" is never chosen.
+# alone, with the window tidied before and after it, so that no random key answers a box and
+# "Quitter" is never chosen.
 ACTIVATING_KEYS = {"Return", "KP_Enter", "space"}
 ACTIVATING_LETTERS = {"q", "i"}
 
@@ -177,7 +177,7 @@ class Monkey:
             raise Failure(f"the program did not answer within {SETTLE_TIMEOUT:g} s")
 
     def tidy(self):
-        """Closes every box (Escape: "OK" of a message, "Non" to the ideas file's question) and the
+        """Closes every box (Escape: "OK" of a message) and the
         "Fichiers" menu, and any menu left open for too long; gives the window the focus back."""
         self.tidies += 1
         self.settle()
@@ -190,7 +190,6 @@ class Monkey:
                 box = boxes[-1]
                 if box.id not in self.seen_boxes:
                     self.seen_boxes.add(box.id)
-                    # The ideas file's question and the error report share the application's title.
                     title = f"{self.p.title(box.id) or '(untitled)'} {box.width}x{box.height}"
                     self.boxes[title] += 1
                     if self.shots and self.boxes[title] == 1:
@@ -302,16 +301,19 @@ def main():
         if SANITIZER_REPORT.search(err):
             problems.append("the program's error output holds a report")
         ideas = pathlib.Path(os.path.realpath(program.workdir), "serolis.txt")
-        allowed = set(probe.addresses) | {ideas.as_uri().encode()}
+        allowed = set(probe.addresses)
         calls = program.opened()
         strange = [c for c in calls if len(c) != 1 or c[0] not in allowed]
         if strange:
             problems.append("the desktop opener received what is none of the program's addresses:\n" +
                             "\n".join(f"  {c}" for c in strange))
+        strange = [c for c in program.edited() if c != [str(ideas).encode()]]
+        if strange:
+            problems.append("the text editor was started on something else than the ideas file:\n" +
+                            "\n".join(f"  {c}" for c in strange))
         written = os.listdir(program.workdir)
         if written:
-            problems.append(f"the working directory holds {written}: a question was answered yes or the "
-                            "program wrote a file")
+            problems.append(f"the working directory holds {written}: the program wrote a file")
         print(f"{monkey.key_actions} key and {monkey.mouse_actions} mouse actions, {monkey.tidies} checks; "
               f"boxes closed by Escape: {dict(monkey.boxes) or 'none'}; opener called {len(calls)} times "
               f"({len(set(c[0] for c in calls if c))} distinct addresses); menus closed by Escape: "

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails when the sources could start a program through a shell: system(), popen, "sh -c", a shell
-named as the program to run, exec* of a shell, QProcess::startCommand, or a QProcess start with a
-single string and no argument list. The program hands addresses to the desktop through
-QDesktopServices and starts nothing else.
+named as the program to run, exec* of a shell, QProcess::startCommand, a QProcess start with a
+single string and no argument list, or a GLib start from a command line. The program hands
+addresses to the desktop through QDesktopServices and the ideas file to the default text editor
+through GIO, which starts it from its desktop entry; it starts nothing else.
 
 Usage: tst_no_shell.py <folder>...   (every .cpp, .h, .hpp, .cc and .c file below them)
 Before scanning, the rules are run over a table of snippets that they must and must not flag.
@@ -110,6 +111,8 @@ def findings(code, processes):
             found.append((m.start(), "exec of a shell"))
     for m in re.finditer(r"\bstartCommand\s*\(", code):
         found.append((m.start(), "QProcess::startCommand"))
+    for m in re.finditer(r"\b(g_spawn_command_line_(?:a?sync)|g_app_info_create_from_commandline)\s*\(", code):
+        found.append((m.start(), f"a start from a command line: {m.group(1)}"))
     pattern = (r"(?:\bQProcess\s*::\s*|\b(?P<object>[A-Za-z_]\w*)\s*(?:\.|->)\s*)"
                r"(?P<call>startDetached|start|execute)\s*\(")
     for m in re.finditer(pattern, code):
@@ -136,6 +139,8 @@ MUST_FLAG = [
     'QProcess::execute(QStringLiteral("notepad.exe serolis.txt"));',
     'QProcess p; p.start(commandLine);',
     'auto* editor = new QProcess(this);\n editor->start(\n QStringLiteral("gedit serolis.txt"));',
+    'g_spawn_command_line_async("gedit serolis.txt", &error);',
+    'GAppInfo* app = g_app_info_create_from_commandline(line, nullptr, G_APP_INFO_CREATE_NONE, &error);',
     'std::unique_ptr<QProcess> FEditor; void f() { FEditor->startDetached(line); }',
 ]
 MUST_PASS = [
@@ -144,6 +149,7 @@ MUST_PASS = [
     '/* never popen, never system("...") */',
     'FTimer->start(); timer.start(500); QTimer::singleShot(0, f);',
     'QDesktopServices::openUrl(QUrl::fromEncoded(address));',
+    'g_app_info_launch(g_app_info_get_default_for_type("text/plain", FALSE), files, nullptr, &error);',
     'QProcess::startDetached(program, {path});',
     'QProcess p; p.start(program, QStringList{path}); p.start();',
     'QString shown = "fresh"; const char* verb = "push"; fetch("-c");',

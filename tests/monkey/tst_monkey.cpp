@@ -70,8 +70,8 @@ bool RunsInCLocale(unsigned seed)
     return seed % 4 == 3;
 }
 
-// Even seeds find the ideas file already there, so that "Boîte à Idées" opens it; odd seeds are
-// asked whether to create it and answer no.
+// Even seeds find the ideas file already there, odd seeds do not; "Boîte à Idées" writes it in
+// neither case (the monkey's desktop has no text editor: nothing starts and nothing is shown).
 bool IdeasFileExists(unsigned seed)
 {
     return seed % 2 == 0;
@@ -1098,11 +1098,6 @@ void TMonkey::AnswerBox(QMessageBox* box)
                && text.startsWith(u'\'')
                && text.endsWith(QStringLiteral("' n'est pas une valeur en virgule flottante correcte."))) {
         kind = QStringLiteral("error report");
-    } else if (box->icon() == QMessageBox::Question && text.startsWith(QStringLiteral("Le fichier "))) {
-        kind = QStringLiteral("ideas file question");
-        for (QAbstractButton* button : box->buttons())
-            if (box->buttonRole(button) == QMessageBox::NoRole)
-                answer = button;
     } else {
         Fail(QStringLiteral("an unexpected box: title \"%1\", icon %2, text \"%3\"")
                  .arg(title)
@@ -1429,7 +1424,7 @@ void TestMonkey::randomEventsLeaveTheWindowConsistent()
     qInfo().noquote() << summary;
     QDir::setCurrent(FPreviousDirectory);
     if (!IdeasFileExists(seed))
-        QVERIFY2(!QFile::exists(ideasPath), "the ideas file was created although the question was answered no");
+        QVERIFY2(!QFile::exists(ideasPath), "the ideas file was created");
     if (!failure.isEmpty()) {
         // The test library cuts long messages: the whole account goes to the log first.
         qInfo().noquote() << failure;
@@ -1439,6 +1434,11 @@ void TestMonkey::randomEventsLeaveTheWindowConsistent()
 
 int main(int argc, char* argv[])
 {
+    // A desktop without applications, set before anything reads it: "Boîte à Idées" finds no
+    // text editor and starts nothing.
+    QTemporaryDir noDesktop;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"})
+        qputenv(name, QFile::encodeName(noDesktop.path()));
     TSerolisApplication application(argc, argv);
     TestMonkey test;
     QTEST_SET_MAIN_SOURCE_PATH

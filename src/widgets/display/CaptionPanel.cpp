@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -25,6 +26,16 @@ bool IsOneLine(const QString& text)
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return false;
     return true;
+}
+
+// The caption as the text drawing takes it: the program's line break, a carriage return (alone or
+// followed by a line feed), becomes the line feed that starts a new line there.
+QString WithLineFeeds(const QString& caption)
+{
+    QString text = caption;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
 }
 
 void Line(QPainter& p, int x, int y, int w, int h, const QColor& c)
@@ -220,8 +231,15 @@ void TCapBtn::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         const bool click = FClickArmed && rect().contains(event->position().toPoint());
         FClickArmed = false;
-        if (click)
+        if (click) {
+            // The owner's handler may free the panel, and the button with it: the release is
+            // taken first, so that it does not travel on to the panel afterwards.
+            event->accept();
+            const QPointer<TCapBtn> alive(this);
             Click();
+            if (!alive)
+                return;
+        }
     }
     if (FMouseDown) {
         FMouseDown = false;
@@ -594,7 +612,8 @@ void TCaptionPanel::DrawCaptionText(QPainter& painter, const TCaptionTextPlace& 
         painter.drawStaticText(0, 0, FCaptionText);
     } else {
         constexpr int kRoomPx = 1 << 15;
-        painter.drawText(QRect(0, 0, kRoomPx, kRoomPx), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, FCaption);
+        painter.drawText(QRect(0, 0, kRoomPx, kRoomPx), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                         WithLineFeeds(FCaption));
     }
     painter.restore();
 }
@@ -658,7 +677,13 @@ void TCaptionPanel::mousePressEvent(QMouseEvent* event)
         }
     }
     const QPoint client = at - ClientOrigin();
-    if (FDragging || !FCaptionRect.Contains(client.x(), client.y()) || !FAutoDrag || !MayStartAutoDrag())
+    if (FDragging || !FCaptionRect.Contains(client.x(), client.y()) || !FAutoDrag)
+        return;
+    // A press on the bar is the panel's; taken before the handler that may free the panel, so that
+    // the press does not travel on to the parent afterwards.
+    event->accept();
+    const QPointer<TCaptionPanel> alive(this);
+    if (!MayStartAutoDrag() || !alive)
         return;
     raise();
     FDragging = true;
@@ -711,7 +736,11 @@ void TCaptionPanel::mouseReleaseEvent(QMouseEvent* event)
     FSizingEdges = 0;
     if (FDragging) {
         releaseMouse();
+        event->accept();
+        const QPointer<TCaptionPanel> alive(this);
         NotifyAutoDragEnd();
+        if (!alive)
+            return;
     }
     FDragging = false;
 }
@@ -726,6 +755,8 @@ void TCaptionPanel::paintEvent(QPaintEvent* event)
 
 void TCaptionPanel::resizeEvent(QResizeEvent* event)
 {
+    const QPointer<TCaptionPanel> alive(this);
     TBasePanel::resizeEvent(event);
-    repaint();
+    if (alive)
+        repaint();
 }

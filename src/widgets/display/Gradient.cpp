@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -228,11 +229,13 @@ void TGradient::Paint(QPainter& painter)
             FBuffer = QImage(w, h, QImage::Format_RGB888);
             if (FBuffer.isNull())
                 return;  // too large to hold: nothing to show
-            QPainter canvas(&FBuffer);
-            DrawGradient(canvas, w, h, c0, c1);
-            canvas.setPen(Qt::black);
-            canvas.setBrush(Qt::NoBrush);
-            Fire(OnPaint, this, &canvas);
+            {
+                QPainter canvas(&FBuffer);
+                DrawGradient(canvas, w, h, c0, c1);
+            }
+            ++FBuilds;
+            if (OnPaint)
+                PostPaintHandler();
         }
     }
     if (w <= 0 || h <= 0 || FBuffer.isNull())
@@ -257,6 +260,38 @@ void TGradient::Paint(QPainter& painter)
     } else {
         painter.drawImage(0, 0, FBuffer);
     }
+}
+
+// The handler runs outside the paint that rebuilt the image: a paint is Qt's, which goes on
+// with the widget once its paint event returns, and a handler may free the gradient.
+void TGradient::PostPaintHandler()
+{
+    if (FPaintHandlerPosted)
+        return;
+    FPaintHandlerPosted = true;
+    QMetaObject::invokeMethod(this, &TGradient::RunPaintHandler, Qt::QueuedConnection);
+}
+
+void TGradient::RunPaintHandler()
+{
+    FPaintHandlerPosted = false;
+    if (!OnPaint || FBufferIsLine || FBuffer.isNull())
+        return;
+    // The handler draws on a copy: if it frees the gradient, nothing of the gradient is left to
+    // touch; if it changes a property, the image it drew on is stale and is dropped.
+    const unsigned build = FBuilds;
+    QImage image = FBuffer;
+    const QPointer<TGradient> alive(this);
+    {
+        QPainter canvas(&image);
+        canvas.setPen(Qt::black);
+        canvas.setBrush(Qt::NoBrush);
+        Fire(OnPaint, this, &canvas);
+    }
+    if (!alive || build != FBuilds || FBufferWidth != image.width() || FBufferHeight != image.height())
+        return;
+    FBuffer = std::move(image);
+    update();
 }
 
 // Each run of equal pixels of the line becomes one solid rectangle across the exposed part:

@@ -21,7 +21,9 @@ class QPainter;
 enum TGradientStyle : std::uint8_t { grFilled, grEllipse, grHorizontal, grVertical, grPyramid, grMount };
 
 // Called after each rebuild with a painter on the off-screen image; what it draws stays in
-// the image until the next rebuild.
+// the image until the next rebuild. The paint that rebuilds the image shows the ramp alone and
+// the handler runs right after it, from the event loop (never inside a paint, where freeing the
+// gradient would pull the widget from under Qt's painting); the gradient then repaints.
 using TGradientPaintEvent = std::function<void(TObject* Sender, QPainter* Canvas)>;
 
 class TGradient : public TExGraphicControl
@@ -75,6 +77,8 @@ private:
     void Invalidate();
     void DrawGradient(QPainter& painter, int w, int h, TColor c0, TColor c1) const;
     void PaintLine(QPainter& painter, const QRect& exposed) const;
+    void PostPaintHandler();
+    void RunPaintHandler();
 
     TGradientStyle FStyle = grHorizontal;
     TColor FStartColor = clBlue;
@@ -90,4 +94,6 @@ private:
     int FLoadedWidth = 0;
     int FLoadedHeight = 0;
     bool FDestroying = false;
+    unsigned FBuilds = 0;  // whole images built so far
+    bool FPaintHandlerPosted = false;
 };

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 TCustomLinkLabel::TCustomLinkLabel(QWidget* owner)
@@ -525,12 +526,19 @@ void TCustomLinkLabel::mouseReleaseEvent(QMouseEvent* event)
         const int number = link->Number();
         const QString text = link->GetText();
         const QString param = link->GetParam();
+        // The handler may free the label: the release is taken first, so that it does not travel
+        // on to the parent afterwards, and nothing of the label is touched once it is gone.
+        event->accept();
+        const QPointer<TCustomLinkLabel> alive(this);
         try {
             NotifyLinkClick(number, text, param);
         } catch (...) {
-            ReturnActiveLinkToNormal();
+            if (alive)
+                ReturnActiveLinkToNormal();
             throw;
         }
+        if (!alive)
+            return;
     }
     ReturnActiveLinkToNormal();
 }

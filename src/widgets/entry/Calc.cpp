@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <cfloat>
@@ -222,7 +223,11 @@ void TCalculatorPanel::CalcKeyPress(QObject*, char16_t& key)
         button->repaint();
         if (FKeyPressPauseMs > 0)
             QThread::msleep(static_cast<unsigned long>(FKeyPressPauseMs));
+        // The click may end in a handler that frees the calculator (through its edit).
+        const QPointer<TCalcButton> alive(button);
         button->Click();
+        if (!alive)
+            return;
         button->SetPressed(false);
         button->repaint();
         return;
@@ -264,8 +269,10 @@ void TCalculatorPanel::KeyButtonClicked(TCalcBtnKind kind)
     case cbMR:
         if (FStatus != csError) {
             FStatus = csFirst;
+            const QPointer<TCalculatorPanel> alive(this);
             StartEntry();
-            SetDisplayValue(FMemory);
+            if (alive)
+                SetDisplayValue(FMemory);
         }
         break;
     case cbMC:
@@ -276,8 +283,10 @@ void TCalculatorPanel::KeyButtonClicked(TCalcBtnKind kind)
         if (FStatus == csError) {
             Beep();
         } else {
+            const QPointer<TCalculatorPanel> alive(this);
             SetDisplayValue(DisplayValue());
-            Fire(OnOkClick, this);
+            if (alive)
+                Fire(OnOkClick, this);
         }
         break;
     case cbCancel: Fire(OnCancelClick, this); break;
@@ -290,12 +299,17 @@ void TCalculatorPanel::ProcessKey(char16_t key)
     char16_t c = Upper(key);
     if (FStatus == csError && c != u'C')
         c = 0;
-    if (OnCalcKey)
-        OnCalcKey(this, c);
+    // Every handler this key reaches may free the calculator; nothing of it is touched after that.
+    const QPointer<TCalculatorPanel> alive(this);
+    Fire(OnCalcKey, this, c);
+    if (!alive)
+        return;
 
     const QString dec = DecimalSeparator();
     if (c == u',' || c == u'.' || (dec.size() == 1 && c == dec[0].unicode())) {
         StartEntry();
+        if (!alive)
+            return;
         // A number shown with an exponent takes no separator, as it takes no more digits: the
         // display would no longer read as a number.
         if (!FText.contains(dec) && !FText.contains(u'E'))
@@ -307,6 +321,8 @@ void TCalculatorPanel::ProcessKey(char16_t key)
     case kCtrlV: Paste(); break;
     case kBackspace:
         StartEntry();
+        if (!alive)
+            return;
         if (FText.size() == 1 || (FText.size() == 2 && FText[0] == u'-'))
             ChangeText(QStringLiteral("0"));
         else
@@ -315,6 +331,8 @@ void TCalculatorPanel::ProcessKey(char16_t key)
     case u'0': case u'1': case u'2': case u'3': case u'4':
     case u'5': case u'6': case u'7': case u'8': case u'9': {
         StartEntry();
+        if (!alive)
+            return;
         const QString typed = FText == u"0" ? QString() : FText;
         if (typed.contains(u'E'))
             break;
@@ -357,6 +375,7 @@ void TCalculatorPanel::ProcessKey(char16_t key)
 
 void TCalculatorPanel::CalcOperator(char16_t c)
 {
+    const QPointer<TCalculatorPanel> alive(this);
     if (FStatus == csValid) {
         FStatus = csFirst;
         double r = DisplayValue();
@@ -378,6 +397,8 @@ void TCalculatorPanel::CalcOperator(char16_t c)
             break;
         default: break; // "=", "%", Enter or nothing pending: nothing to compute
         }
+        if (!alive)
+            return;
     }
     FOperator = c;
     FOperand = DisplayValue();
@@ -396,7 +417,10 @@ void TCalculatorPanel::StartEntry()
 void TCalculatorPanel::EnterError()
 {
     FStatus = csError;
+    const QPointer<TCalculatorPanel> alive(this);
     ChangeText(QString::fromUtf16(kCalcErrorText));
+    if (!alive)
+        return;
     Beep();
     Fire(OnError, this);
 }
@@ -404,8 +428,10 @@ void TCalculatorPanel::EnterError()
 void TCalculatorPanel::ClearAll()
 {
     FStatus = csFirst;
+    const QPointer<TCalculatorPanel> alive(this);
     SetDisplayValue(0);
-    FOperator = u'=';
+    if (alive)
+        FOperator = u'=';
 }
 
 void TCalculatorPanel::Beep() const
@@ -439,8 +465,10 @@ void TCalculatorPanel::SetDisplayValue(double value)
     }
     const QString shown = QString::fromStdU16String(NumberText::GeneralRendering(value, std::max(2, FPrecision), Settings()));
     if (shown != FText) {
+        const QPointer<TCalculatorPanel> alive(this);
         ChangeText(shown);
-        Fire(OnDisplayChange, this);
+        if (alive)
+            Fire(OnDisplayChange, this);
     }
 }
 
@@ -454,11 +482,15 @@ void TCalculatorPanel::ChangeText(const QString& text)
 
 void TCalculatorPanel::NotifyTextChanged()
 {
+    const QPointer<TCalculatorPanel> alive(this);
     if (auto* label = qobject_cast<QLabel*>(FControl))
         label->setText(FText);
+    else if (auto* combo = qobject_cast<TCustomComboEdit*>(FControl))
+        combo->WithChangesHeld([&] { combo->setText(FText); });
     else if (auto* edit = qobject_cast<QLineEdit*>(FControl))
         edit->setText(FText);
-    Fire(OnTextChange, this);
+    if (alive)
+        Fire(OnTextChange, this);
 }
 
 void TCalculatorPanel::Copy()
@@ -527,8 +559,10 @@ DropDownValue TPopupCalculator::ReadDropDownValue()
         FCalcPanel->Beep();
         return 0.0;
     }
-    FCalcPanel->SetDisplayValue(FCalcPanel->DisplayValue());
-    return FCalcPanel->DisplayValue();
+    const double value = FCalcPanel->DisplayValue();
+    const QPointer<TLocCalculator> alive(FCalcPanel);
+    FCalcPanel->SetDisplayValue(value);
+    return alive ? FCalcPanel->DisplayValue() : value;
 }
 
 void TPopupCalculator::LoadDropDownValue(const DropDownValue& value)
@@ -541,7 +575,10 @@ void TPopupCalculator::LoadDropDownValue(const DropDownValue& value)
     } else if (const auto* d = std::get_if<double>(&value)) {
         number = std::isfinite(*d) ? *d : 0;
     }
+    const QPointer<TLocCalculator> alive(FCalcPanel);
     FCalcPanel->SetDisplayValue(number);
+    if (!alive)
+        return;
     FCalcPanel->FStatus = csFirst;
     FCalcPanel->FOperator = u'=';
 }
@@ -560,8 +597,10 @@ void TPopupCalculator::AcceptResult()
 {
     if (FCalcPanel->Status() == csError)
         return;
+    const QPointer<TPopupCalculator> alive(this);
     FCalcPanel->SetDisplayValue(FCalcPanel->DisplayValue());
-    CloseUp(true);
+    if (alive)
+        CloseUp(true);
 }
 
 void TPopupCalculator::RepaintOnTextChange()

@@ -31,6 +31,9 @@ constexpr int kEllipsisDotPx = 2;
 
 // The private event that carries a deferred close request.
 const QEvent::Type kCloseRequestEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+// The focus entered or left the edit: OnEnter and OnExit, posted.
+const QEvent::Type kEnterEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kExitEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class TCloseRequestEvent : public QEvent
 {
@@ -587,7 +590,10 @@ void TCustomComboEdit::SelectAll()
 
 void TCustomComboEdit::RunButtonAction()
 {
+    const QPointer<TCustomComboEdit> alive(this);
     Fire(OnButtonClick, this);
+    if (!alive)
+        return;
     if (PopupVisible())
         CloseDropDown(true);
     else
@@ -598,6 +604,12 @@ void TCustomComboEdit::OpenDropDown(bool lockEdit)
 {
     if ((ReadOnly() && !FAlwaysShowPopup) || PopupVisible())
         return;
+    // Loading the drop-down may change the text (a calculator shows its display there).
+    WithChangesHeld([&] { OpenDropDownHeld(lockEdit); });
+}
+
+void TCustomComboEdit::OpenDropDownHeld(bool lockEdit)
+{
     BeforeDropDown();
     if (!FPopup)
         return;
@@ -612,7 +624,10 @@ void TCustomComboEdit::OpenDropDown(bool lockEdit)
     LoadPopupValue(text().isEmpty() ? DropDownValue{} : DropDownValue{text().toStdU16String()});
     if (CanTakeFocus())
         setFocus(Qt::OtherFocusReason);
+    const QPointer<TCustomComboEdit> alive(this);
     ShowPopup(origin);
+    if (!alive)
+        return;
     FPopupVisible = true;
     qApp->installEventFilter(this);
     if (lockEdit) {
@@ -625,12 +640,20 @@ void TCustomComboEdit::CloseDropDown(bool accept)
 {
     if (!PopupVisible())
         return;
+    WithChangesHeld([&] { CloseDropDownHeld(accept); });
+}
+
+void TCustomComboEdit::CloseDropDownHeld(bool accept)
+{
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     FButton->CancelMode();
 
     const DropDownValue value = ReadPopupValue();
+    const QPointer<TCustomComboEdit> alive(this);
     HidePopup();
+    if (!alive)
+        return;
     qApp->removeEventFilter(this);
 
     try {
@@ -708,7 +731,21 @@ void TCustomComboEdit::TakeDropDownValue(const DropDownValue& value)
 
 void TCustomComboEdit::ReportChange()
 {
-    Fire(OnChange, this);
+    if (FHolding > 0)
+        ++FChangesHeld;
+    else
+        Fire(OnChange, this);
+}
+
+void TCustomComboEdit::FireHeldChanges()
+{
+    if (--FHolding > 0)
+        return;
+    const QPointer<TCustomComboEdit> alive(this);
+    while (alive && FHolding == 0 && FChangesHeld > 0) {
+        --FChangesHeld;
+        Fire(OnChange, this);
+    }
 }
 
 void TCustomComboEdit::ReportPopupChange()
@@ -912,12 +949,14 @@ void TCustomComboEdit::DoEnter(Qt::FocusReason reason)
 {
     if (reason != Qt::MouseFocusReason && FAutoSelect && FDirectInput)
         selectAll();
-    Fire(OnEnter, this);
+    // The owner hears of it once Qt has finished moving the focus, which goes on with the edit
+    // after its focus event; a handler may free the edit.
+    QCoreApplication::postEvent(this, new QEvent(kEnterEvent), Qt::HighEventPriority);
 }
 
 void TCustomComboEdit::DoExit()
 {
-    Fire(OnExit, this);
+    QCoreApplication::postEvent(this, new QEvent(kExitEvent), Qt::HighEventPriority);
 }
 
 void TCustomComboEdit::resizeEvent(QResizeEvent* event)
@@ -965,15 +1004,16 @@ void TCustomComboEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     const bool writable = !isReadOnly();
     const bool selected = hasSelectedText();
+    // The texts of Qt's own edit menu, which Qt's catalogues translate.
     QMenu menu(this);
-    menu.addAction(tr("&Undo"), this, &TCustomComboEdit::UndoEdit)->setEnabled(writable && isUndoAvailable());
+    menu.addAction(QLineEdit::tr("&Undo"), this, &TCustomComboEdit::UndoEdit)->setEnabled(writable && isUndoAvailable());
     menu.addSeparator();
-    menu.addAction(tr("Cu&t"), this, &TCustomComboEdit::CutToClipboard)->setEnabled(writable && selected);
-    menu.addAction(tr("&Copy"), this, &TCustomComboEdit::CopyToClipboard)->setEnabled(selected);
-    menu.addAction(tr("&Paste"), this, [this] { PasteFromClipboard(); })->setEnabled(writable);
-    menu.addAction(tr("Delete"), this, &TCustomComboEdit::ClearText)->setEnabled(writable && !text().isEmpty());
+    menu.addAction(QLineEdit::tr("Cu&t"), this, &TCustomComboEdit::CutToClipboard)->setEnabled(writable && selected);
+    menu.addAction(QLineEdit::tr("&Copy"), this, &TCustomComboEdit::CopyToClipboard)->setEnabled(selected);
+    menu.addAction(QLineEdit::tr("&Paste"), this, [this] { PasteFromClipboard(); })->setEnabled(writable);
+    menu.addAction(QLineEdit::tr("Delete"), this, &TCustomComboEdit::ClearText)->setEnabled(writable && !text().isEmpty());
     menu.addSeparator();
-    menu.addAction(tr("Select All"), this, &TCustomComboEdit::SelectAll)->setEnabled(!text().isEmpty());
+    menu.addAction(QLineEdit::tr("Select All"), this, &TCustomComboEdit::SelectAll)->setEnabled(!text().isEmpty());
     menu.exec(event->globalPos());
     event->accept();
 }
@@ -1031,7 +1071,13 @@ bool TCustomComboEdit::event(QEvent* event)
         CloseDropDown(static_cast<TCloseRequestEvent*>(event)->Accept);
         return true;
     }
-    return QLineEdit::event(event);
+    if (event->type() == kEnterEvent || event->type() == kExitEvent) {
+        Fire(event->type() == kEnterEvent ? OnEnter : OnExit, this);
+        return true;
+    }
+    bool handled = false;
+    WithChangesHeld([&] { handled = QLineEdit::event(event); });
+    return handled;
 }
 
 bool TCustomComboEdit::eventFilter(QObject* watched, QEvent* event)
@@ -1042,8 +1088,12 @@ bool TCustomComboEdit::eventFilter(QObject* watched, QEvent* event)
         if (auto* widget = qobject_cast<QWidget*>(watched)) {
             const bool ours = widget == this || isAncestorOf(widget) || widget == FPopup
                               || (FPopup && FPopup->isAncestorOf(widget));
-            if (!ours)
+            if (!ours) {
+                const QPointer<TCustomComboEdit> alive(this);
                 CloseDropDown(false);
+                if (!alive)
+                    return false;
+            }
         }
     }
     return QLineEdit::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -228,6 +229,13 @@ public:
     // One list of 14x12 pictures shared by all edits, created on first use.
     static TImageList& DefaultImages();
 
+    // Runs `work` with OnChange held, and fires the changes it held once the outermost such work
+    // is over. Qt's line edit goes on with itself after it reports a change, and a handler may
+    // free the edit: while the edit handles an event, closes its drop-down or takes the text of
+    // its drop-down's display, OnChange waits until nothing of the edit runs any more.
+    template <typename Work>
+    void WithChangesHeld(Work&& work);
+
     TNotifyEvent OnChange;
     TNotifyEvent OnButtonClick;
     TNotifyEvent OnPopupShown;
@@ -291,11 +299,17 @@ protected:
 private:
     friend class TEditButton;
 
+    void FireHeldChanges();
+    void OpenDropDownHeld(bool lockEdit);
+    void CloseDropDownHeld(bool accept);
     void UpdateButtonGeometry();
     void UpdateButtonPicture();
     void UpdatePalette();
     void HandleCharacter(QKeyEvent* event, char16_t key);
 
+    // First: the edit's children, made below, send it events while it is being built.
+    int FHolding = 0;      // depth of the work that holds OnChange
+    int FChangesHeld = 0;  // changes held meanwhile, not yet reported
     QWidget* FBtnControl;
     TEditButton* FButton;
     TPopupWindow* FPopup = nullptr;
@@ -322,3 +336,19 @@ private:
     TColor FDisabledColor = clWindow;
     TColor FDisabledTextColor = clGrayText;
 };
+
+template <typename Work>
+void TCustomComboEdit::WithChangesHeld(Work&& work)
+{
+    const QPointer<TCustomComboEdit> alive(this);
+    ++FHolding;
+    try {
+        work();
+    } catch (...) {
+        if (alive)
+            FireHeldChanges();
+        throw;
+    }
+    if (alive)
+        FireHeldChanges();
+}

@@ -43,6 +43,7 @@ private slots:
 
     void startsAsDesignedBeforeAnyChange();
     void windowIsFixedCentredAndHasOnlyACloseButton();
+    void faceColourAroundTheGradientIsFivePixelsWide();
     void componentsSitWhereTheLayoutPutsThem_data();
     void componentsSitWhereTheLayoutPutsThem();
     void tabGoesDownTheLeftColumn();
@@ -127,14 +128,42 @@ void TestWindow::windowIsFixedCentredAndHasOnlyACloseButton()
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(F->windowType(), Qt::Window);
     QCOMPARE(F->minimumSize(), F->maximumSize());
-    // The client area lies below the menu bar.
-    QCOMPARE(F->ClientArea->geometry(), QRect(0, F->MainMenu1->height(), 627, 486));
-    QCOMPARE(F->size(), QSize(627, 486 + F->MainMenu1->height()));
+    // The client area lies below the menu bar, inside a 2-pixel border.
+    QCOMPARE(BoundsIn(F->ClientArea, F.get()), QRect(2, F->MainMenu1->height() + 2, 627, 486));
+    QCOMPARE(F->size(), QSize(627 + 4, 486 + 4 + F->MainMenu1->height()));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(F->frameGeometry().center().x(), screen.center().x());
     QVERIFY(qAbs(F->frameGeometry().center().y() - screen.center().y()) <= 1);
     QCOMPARE(QFontInfo(F->font()).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(F->font().pixelSize(), 11);
+}
+
+// The 2-pixel border and the gradient's 3-pixel margin: five pixels of the face colour between
+// the frame (or the menu bar) and the gradient, on every side.
+void TestWindow::faceColourAroundTheGradientIsFivePixelsWide()
+{
+    const QImage window = F->grab().toImage();
+    const QColor face = ToQColor(clBtnFace);
+    const int top = F->MainMenu1->height();
+    const int w = window.width(), h = window.height();
+    const int midY = top + (h - top) / 2;
+    const struct {
+        const char* Side;
+        QPoint Edge; // the first pixel below the frame or the menu bar
+        QPoint Step; // inwards
+    } sides[] = {
+        {"left", {0, midY}, {1, 0}},
+        {"right", {w - 1, midY}, {-1, 0}},
+        {"top", {20, top}, {0, 1}},
+        {"bottom", {20, h - 1}, {0, -1}},
+    };
+    for (const auto& side : sides) {
+        for (int i = 0; i < 5; ++i)
+            QVERIFY2(window.pixelColor(side.Edge + i * side.Step) == face,
+                     qPrintable(QStringLiteral("%1: pixel %2 is not the face colour").arg(side.Side).arg(i)));
+        QVERIFY2(window.pixelColor(side.Edge + 5 * side.Step) != face,
+                 qPrintable(QStringLiteral("%1: the gradient does not start at pixel 5").arg(side.Side)));
+    }
 }
 
 void TestWindow::componentsSitWhereTheLayoutPutsThem_data()
@@ -375,35 +404,35 @@ void TestWindow::documentEntriesOpenTheirAddressAndChangeNothing()
 
 void TestWindow::shortcutsWorkFromAnEdit()
 {
-    QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
-    QFile ideas(dir.filePath(QStringLiteral("serolis.txt")));
-    QVERIFY(ideas.open(QIODevice::WriteOnly));
-    ideas.close();
-
+    // Ctrl+I runs "Boîte à Idées" (which starts the desktop's text editor: this test's desktop
+    // has none) without opening the "?Aide" menu and without typing into the edit.
+    QSignalSpy ideas(F->MenuEntries.value(QStringLiteral("Ides1")), &QAction::triggered);
     F->edit_hcg->setFocus();
     QTest::keyClick(F->edit_hcg, Qt::Key_I, Qt::ControlModifier);
-    QDir::setCurrent(previous);
-    QCOMPARE(FUrls->Urls, QList<QUrl>{QUrl::fromLocalFile(ideas.fileName())});
+    QCOMPARE(ideas.count(), 1);
+    QVERIFY(FUrls->Urls.isEmpty());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(F->edit_hcg->text(), QString());
-
 }
 
 void TestWindow::malformationFindingHotTracksAndItsClickChangesNothing()
 {
     QVERIFY(F->label_malfo->font().bold());
+    // The handlers run right after the crossing, once Qt is done with it.
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(F->label_malfo, &enter);
+    QCoreApplication::sendPostedEvents(F->label_malfo);
     QVERIFY(F->label_malfo->font().bold() && F->label_malfo->font().underline());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(F->label_malfo, &leave);
+    QCoreApplication::sendPostedEvents(F->label_malfo);
     QVERIFY(!F->label_malfo->font().bold() && !F->label_malfo->font().underline());
     QCOMPARE(F->label_malfo->font().pixelSize(), 12);
 
     // The other findings have no hot tracking.
     QApplication::sendEvent(F->label_chromo, &enter);
+    QCoreApplication::sendPostedEvents(F->label_chromo);
     QVERIFY(F->label_chromo->font().bold() && !F->label_chromo->font().underline());
 
     const TWindowState before = StateOf(*F);
@@ -475,6 +504,10 @@ void TestWindow::ctrlQEndsTheMessageLoopFromAnEdit()
 
 int main(int argc, char* argv[])
 {
+    // A desktop without applications, set before anything reads it: no editor starts.
+    QTemporaryDir noDesktop;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"})
+        qputenv(name, QFile::encodeName(noDesktop.path()));
     TSerolisApplication application(argc, argv);
     TestWindow test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -95,6 +95,8 @@ private slots:
     void childrenOnTheBarKeepTheirPresses();
     void oddCaptionHeights_data();
     void oddCaptionHeights();
+    void lineBreaksStartNewLines_data();
+    void lineBreaksStartNewLines();
 };
 
 void TestCaptionPanel::newPanel()
@@ -541,6 +543,65 @@ void TestCaptionPanel::oddCaptionHeights()
         panel.SetOutlookLook(true);
         if (position == dpTop)
             QCOMPARE(panel.AlignRect().Top, childTop);
+    }
+}
+
+void TestCaptionPanel::lineBreaksStartNewLines_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QList<int>>("lines");  // the lines that hold text, counted from 0
+    QTest::newRow("no break") << QStringLiteral("HH HH") << QList<int>{0};
+    QTest::newRow("carriage return") << QStringLiteral("HH\rHH") << QList<int>{0, 1};
+    QTest::newRow("carriage return and line feed") << QStringLiteral("HH\r\nHH") << QList<int>{0, 1};
+    QTest::newRow("line feed") << QStringLiteral("HH\nHH") << QList<int>{0, 1};
+    QTest::newRow("two carriage returns: an empty line") << QStringLiteral("HH\r\rHH") << QList<int>{0, 2};
+}
+
+// White text on a black bar tall enough for three lines: the rows with ink form one band per
+// line of text, each band starting at the same left edge, a line spacing (or two) apart.
+void TestCaptionPanel::lineBreaksStartNewLines()
+{
+    QFETCH(QString, caption);
+    QFETCH(QList<int>, lines);
+    TCaptionPanel panel;
+    panel.SetCaptionPosition(dpTop);
+    panel.SetBorderStyle(bsNone);
+    panel.SetCaptionHeight(90);
+    panel.SetCaptionColor(clBlack);
+    QFont font = panel.CaptionFont();
+    font.setPixelSize(13);
+    panel.SetCaptionFont(font, clWhite);
+    panel.SetCaption(caption);
+    panel.resize(200, 160);
+    const QImage image = panel.grab().toImage();
+    const QRect bar = panel.CaptionRect().ToQRect().translated(panel.ClientOrigin());
+
+    struct TBand {
+        int Top = 0;
+        int Left = INT_MAX;
+    };
+    QList<TBand> bands;
+    bool inBand = false;
+    for (int y = bar.top(); y <= bar.bottom(); ++y) {
+        int left = INT_MAX;
+        for (int x = bar.left(); x <= bar.right(); ++x)
+            if (image.pixelColor(x, y).red() > 128) {
+                left = x;
+                break;
+            }
+        if (left != INT_MAX && !inBand)
+            bands.append({y, left});
+        if (left != INT_MAX)
+            bands.last().Left = std::min(bands.last().Left, left);
+        inBand = left != INT_MAX;
+    }
+    QCOMPARE(bands.size(), lines.size());
+    const int spacing = QFontMetrics(font).lineSpacing();
+    for (qsizetype i = 1; i < bands.size(); ++i) {
+        QVERIFY2(qAbs(bands[i].Top - bands[0].Top - lines[i] * spacing) <= lines[i],
+                 qPrintable(QStringLiteral("line %1 starts %2 px below the first, expected %3")
+                                .arg(i).arg(bands[i].Top - bands[0].Top).arg(lines[i] * spacing)));
+        QCOMPARE(bands[i].Left, bands[0].Left);
     }
 }
 

@@ -196,35 +196,60 @@ void TestGradient::rebuildsOnlyAfterAChange()
     SetAlign(&gradient, alNone);
     gradient.setGeometry(0, 0, 20, 10);
     int rebuilds = 0;
+    bool insideAPaint = false;
     gradient.OnPaint = [&](TObject* sender, QPainter* canvas) {
         QCOMPARE(sender, &gradient);
+        insideAPaint = insideAPaint || gradient.testAttribute(Qt::WA_WState_InPaintEvent);
         canvas->fillRect(0, 0, 1, 1, Qt::white);  // stays in the image until the next rebuild
         ++rebuilds;
     };
+    // The event loop's turn after a paint: the handler of a rebuilt image runs there.
+    auto settle = [&] { QCoreApplication::sendPostedEvents(&gradient, QEvent::MetaCall); };
+
     QImage image = Render(gradient);
+    QCOMPARE(rebuilds, 0);
+    QCOMPARE(image.pixelColor(0, 0), QColor(0, 0, 255));  // the ramp alone until the handler ran
+    settle();
     QCOMPARE(rebuilds, 1);
+    image = Render(gradient);
     QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
-    Render(gradient);
+    settle();
     QCOMPARE(rebuilds, 1);
     gradient.SetStartColor(clBlue);
     Render(gradient);
+    settle();
     QCOMPARE(rebuilds, 1);
     gradient.SetStartColor(clRed);
-    image = Render(gradient);
     Render(gradient);
+    settle();
+    image = Render(gradient);
     QCOMPARE(rebuilds, 2);
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
     QCOMPARE(image.pixelColor(0, 1), QColor(255, 0, 0));
     gradient.move(5, 5);
     Render(gradient);
+    settle();
     QCOMPARE(rebuilds, 2);
     gradient.resize(21, 10);
     Render(gradient);
+    settle();
     QCOMPARE(rebuilds, 3);
     gradient.SetSteps(7);
     gradient.SetStyle(grVertical);
     gradient.SetEndColor(clWhite);
     Render(gradient);
+    settle();
     QCOMPARE(rebuilds, 4);
+    // A change between the rebuild and the handler's turn: the handler runs once, on the
+    // latest image.
+    gradient.SetEndColor(clRed);
+    Render(gradient);
+    gradient.resize(22, 10);
+    Render(gradient);
+    settle();
+    QCOMPARE(rebuilds, 5);
+    QCOMPARE(Render(gradient).pixelColor(0, 0), QColor(Qt::white));
+    QVERIFY(!insideAPaint);
 }
 
 void TestGradient::oneLinePaintsAsTheWholeArea_data()
@@ -259,6 +284,7 @@ void TestGradient::oneLinePaintsAsTheWholeArea()
         g->resize(size);
     }
     QCOMPARE(Render(kept), Render(whole));
+    QCoreApplication::sendPostedEvents(&whole, QEvent::MetaCall);
     QCOMPARE(handlerRuns, 1);
     QVERIFY(kept.BufferIsLine());
     QCOMPARE(kept.Buffer().size(), line);
@@ -304,6 +330,7 @@ void TestGradient::emptySizeDrawsNothing()
     gradient.resize(4, 4);
     QPainter painter(&target);
     gradient.Paint(painter);
+    QCoreApplication::sendPostedEvents(&gradient, QEvent::MetaCall);
     QCOMPARE(rebuilds, 1);
     QCOMPARE(target.pixelColor(0, 0), QColor(0, 0, 255));
 }
