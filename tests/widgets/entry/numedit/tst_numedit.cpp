@@ -185,8 +185,10 @@ private slots:
         QTest::newRow("fr: a point becomes the comma") << "fr" << false << "1.25" << "1,25" << 1.25 << 0;
         QTest::newRow("fr: a third decimal is refused") << "fr" << false << "1,256" << "1,25" << 1.25 << 1;
         QTest::newRow("fr: a second separator is refused") << "fr" << false << "1,2,3" << "1,23" << 1.23 << 1;
-        QTest::newRow("fr: decimals stop at the exponent") << "fr" << false << "1,25E3" << "1,25E3" << 1.253 << 0;
-        QTest::newRow("fr: 1E3 reads without its mark") << "fr" << false << "1E3" << "1E3" << 13.0 << 0;
+        // The edit reads its text without an exponent mark: typing one would show a number it
+        // does not judge.
+        QTest::newRow("fr: an exponent mark is refused") << "fr" << false << "1E3" << "13" << 13.0 << 1;
+        QTest::newRow("fr: after the mark, a third decimal too") << "fr" << false << "1,25e3" << "1,25" << 1.25 << 2;
         QTest::newRow("fr: letters are refused") << "fr" << false << "a1b" << "1" << 1.0 << 2;
         QTest::newRow("fr: a lone minus is kept") << "fr" << false << "-" << "-" << 0.0 << 0;
         QTest::newRow("fr: a lone plus is refused") << "fr" << false << "+" << "" << 0.0 << 1;
