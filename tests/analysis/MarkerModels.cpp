@@ -77,7 +77,8 @@ bool TNumberEditModel::Paste(std::u16string_view pasted)
     if (line.empty())
         return false; // nothing to paste
     const std::u16string cleaned = NumberText::PastedNumberText(line, FSettings);
-    if (cleaned.empty() || !NumberText::EnteredTextKeepsNumber(cleaned, FLimits, FSettings)
+    const bool digit = std::any_of(cleaned.begin(), cleaned.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    if (!digit || !NumberText::EnteredTextKeepsNumber(cleaned, FLimits, FSettings)
         || !NumberText::DigitGroupsRegular(cleaned, FSettings))
         return false;
     WriteText(cleaned);

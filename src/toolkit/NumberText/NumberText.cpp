@@ -458,6 +458,10 @@ bool EnteredTextKeepsNumber(std::u16string_view text, const TNumberLimits& limit
     }
     if (decimals > std::min(limits.DecimalPlaces, kMaxDecimalPlaces) || lostDigit)
         return false;
+    // The decimal separator typed first, alone or after a minus, starts a number such as ",5" and
+    // reads as 0 meanwhile, like a lone minus.
+    if (!dec.empty() && (n == dec || n == u"-" + dec))
+        return true;
     long double value = 0;
     if (!TryConvert(n, settings, value))
         return false;

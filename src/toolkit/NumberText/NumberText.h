@@ -105,8 +105,9 @@ long double ApplyLimits(long double value, const TNumberLimits& limits, bool rai
 // writes that number in its own format: with the digit-group separators dropped, only signs, the
 // digits "0" to "9" and the decimal separator; a text that converts; no more decimals than
 // DecimalPlaces; no non-zero digit beyond the 15 significant digits a value carries; and no
-// negative number while both limits are positive. An exponent mark is refused: the edit reads its
-// text without it, so "1E3" would be judged as 13.
+// negative number while both limits are positive. On the way to a number, a lone minus and a
+// decimal separator alone or after a minus are taken; they read as 0. An exponent mark is refused:
+// the edit reads its text without it, so "1E3" would be judged as 13.
 bool EnteredTextKeepsNumber(std::u16string_view text, const TNumberLimits& limits, const TFormatSettings& settings);
 
 // What a paste puts into a numeric edit: blanks (space, tab, no-break, narrow no-break, thin and

@@ -88,6 +88,8 @@ private slots:
         QTest::newRow("empty text") << "" << "" << 0.0 << 0;
         QTest::newRow("lone plus: refused") << "+" << "" << 0.0 << 1;
         QTest::newRow("lone minus: kept, reads 0") << "-" << "-" << 0.0 << 0;
+        QTest::newRow("a decimal separator first: kept, then 0,5") << ",5" << ",5" << 0.5 << 0;
+        QTest::newRow("a decimal point first: the comma, then -0,5") << "-.5" << "-,5" << -0.5 << 0;
         QTest::newRow("both separators") << "1" + kNarrowNoBreak + "234,5" << "1" + kNarrowNoBreak + "234,5" << 1234.5 << 0;
         QTest::newRow("a second decimal separator: refused") << "1,2,3" << "1,23" << 1.23 << 1;
         QTest::newRow("a third decimal digit: refused") << "1,234" << "1,23" << 1.23 << 1;
@@ -168,7 +170,8 @@ private slots:
         const QString seven = QStringLiteral("7");
         QTest::newRow("empty clipboard: nothing pasted") << fr << "" << seven << 7.0 << false;
         QTest::newRow("lone plus: refused") << fr << "+" << seven << 7.0 << true;
-        QTest::newRow("lone minus: taken, reads 0") << fr << "-" << "-" << 0.0 << false;
+        QTest::newRow("lone minus: refused") << fr << "-" << seven << 7.0 << true;
+        QTest::newRow("lone decimal separator: refused") << fr << "," << seven << 7.0 << true;
         QTest::newRow("both separators") << fr << "1" + kNarrowNoBreak + "234,5" << "1" + kNarrowNoBreak + "234,5"
                                          << 1234.5 << false;
         QTest::newRow("decimal comma") << fr << "2,46" << "2,46" << 2.46 << false;
