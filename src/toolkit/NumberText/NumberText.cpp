@@ -431,8 +431,30 @@ long double ApplyLimits(long double value, const TNumberLimits& limits, bool rai
 
 bool EnteredTextKeepsNumber(std::u16string_view text, const TNumberLimits& limits, const TFormatSettings& settings)
 {
-    const std::u16string n = NormaliseNumberText(text, settings, TNormalise::KeepAllCharacters);
     const std::u16string& dec = settings.DecimalSeparator;
+    const std::u16string& group = settings.ThousandSeparator;
+    if (!group.empty() && group != dec) {
+        // A digit-group separator groups the digits of a number's integer part: never one among
+        // the decimals, and never one before a first non-zero digit (in a locale that groups
+        // with a comma, "0,5" would read as 5).
+        bool significant = false;
+        for (std::size_t i = 0; i < text.size();) {
+            if (StartsWith(text, i, group)) {
+                if (!significant)
+                    return false;
+                i += group.size();
+            } else if (!dec.empty() && StartsWith(text, i, dec)) {
+                break;
+            } else {
+                significant = significant || (text[i] >= u'1' && text[i] <= u'9');
+                ++i;
+            }
+        }
+        if (const std::size_t at = dec.empty() ? std::u16string_view::npos : text.find(dec);
+            at != std::u16string_view::npos && text.find(group, at) != std::u16string_view::npos)
+            return false;
+    }
+    const std::u16string n = NormaliseNumberText(text, settings, TNormalise::KeepAllCharacters);
 
     std::size_t decimals = 0;
     bool afterSeparator = false;
@@ -530,7 +552,7 @@ bool DigitGroupsRegular(std::u16string_view text, const TFormatSettings& setting
     std::size_t at = integer.find(group);
     if (at == std::u16string_view::npos)
         return true;
-    if (at == 0 || at > 3)
+    if (at == 0 || at > 3 || integer[0] == u'0')
         return false;
     while (at != std::u16string_view::npos) {
         const std::size_t begin = at + group.size();

@@ -102,7 +102,8 @@ long double ApplyLimits(long double value, const TNumberLimits& limits, bool rai
 // ---- What the user enters into a numeric edit ----------------------------------------------
 
 // Whether a text the user enters reads as the number it shows, and keeps reading so once the edit
-// writes that number in its own format: with the digit-group separators dropped, only signs, the
+// writes that number in its own format: digit-group separators only after a first non-zero digit
+// and before the decimal separator; with them dropped, only signs, the
 // digits "0" to "9" and the decimal separator; a text that converts; no more decimals than
 // DecimalPlaces; no non-zero digit beyond the 15 significant digits a value carries; and no
 // negative number while both limits are positive. On the way to a number, a lone minus and a
@@ -117,8 +118,8 @@ bool EnteredTextKeepsNumber(std::u16string_view text, const TNumberLimits& limit
 std::u16string PastedNumberText(std::u16string_view pasted, const TFormatSettings& settings);
 
 // Whether the digit-group separators of a number text stand where they group digits: in the
-// integer part only, one to three digits before the first, three after each. A text without
-// them is regular.
+// integer part only, one to three digits before the first (not starting with 0), three after
+// each. A text without them is regular.
 bool DigitGroupsRegular(std::u16string_view text, const TFormatSettings& settings);
 
 // UTF-16 <-> UTF-8, for messages and tests.

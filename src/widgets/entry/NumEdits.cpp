@@ -145,6 +145,16 @@ long double TCustomNumEdit::Value() const
 
 void TCustomNumEdit::SetValue(long double value)
 {
+    // A number assigned while the drop-down is open becomes the edit's number: the drop-down
+    // closes first without taking its own, so that the change is reported like any other and a
+    // later cancel cannot bring back the text from before.
+    if (PopupVisible())
+        CloseDropDown(false);
+    StoreValue(value);
+}
+
+void TCustomNumEdit::StoreValue(long double value)
+{
     FValue = LimitValue(value, false);
     RefreshEditText();
     update();
@@ -257,6 +267,8 @@ void TCustomNumEdit::SetBeepOnError(bool on)
 
 void TCustomNumEdit::SetText(const QString& text)
 {
+    if (PopupVisible())
+        CloseDropDown(false);
     const auto& settings = Settings();
     FValue = LimitValue(NumberText::convert(NumberText::NormaliseNumberText(text.toStdU16String(), settings), settings),
                         false);
@@ -526,7 +538,7 @@ void TCustomNumEdit::TakeDropDownValue(const DropDownValue& value)
         // Written in the edit's format, with at most its decimals (1/3 shows 0,33), unreported:
         // CloseDropDown reports the change once.
         TFlagGuard formatting(FFormatting);
-        SetValue(LimitValue(number, false));
+        StoreValue(number);
     }
     // The number is what the text now shows.
     try {

@@ -19,7 +19,8 @@ class TCustomNumEdit : public TCustomComboEdit
 public:
     explicit TCustomNumEdit(QWidget* parent = nullptr);
 
-    // Reading re-converts the current text; an unreadable text reads as MinValue.
+    // Reading re-converts the current text; an unreadable text reads as MinValue. Assigning
+    // while the drop-down is open closes it without taking its value.
     long double Value() const;
     void SetValue(long double value);
     // Value truncated toward zero, saturated to the int range.
@@ -95,6 +96,8 @@ protected:
 
 private:
     void WriteEditText(const QString& text);
+    // Value, limited, and its text in the edit's format.
+    void StoreValue(long double value);
 
     Qt::Alignment FAlignment = Qt::AlignRight;
     bool FFocused = false;

@@ -199,6 +199,7 @@ private slots:
         QTest::newRow("C: grouped by commas") << "C" << "1,234.5" << "1,234.5" << 1234.5 << false;
         QTest::newRow("C: grouped by a space: shown with the comma") << "C" << "5 000" << "5,000" << 5000.0 << false;
         QTest::newRow("C: a decimal comma is no digit group: refused") << "C" << "2,46" << seven << 7.0 << true;
+        QTest::newRow("C: a group after a leading 0: refused") << "C" << "0,500" << seven << 7.0 << true;
     }
     void pasted()
     {

@@ -243,6 +243,24 @@ private slots:
         QCOMPARE(e.edit->Value(), shown);
     }
 
+    // A number assigned while the calculator is open (a slider moved under it, a menu command)
+    // closes it without taking its display; the assigned number is the edit's and is reported.
+    void assigningWhileOpenClosesWithoutTaking()
+    {
+        TEdit e;
+        e.edit->SetValue(2.5L);
+        e.Open();
+        e.Panel()->SetKeyPressPauseMs(0);
+        Type(e.edit, QStringLiteral("7"));
+        e.changes = 0;
+        e.edit->SetValue(1.8L);
+        QVERIFY(!e.edit->PopupVisible());
+        QVERIFY(!e.edit->Calculator()->isVisible());
+        QCOMPARE(e.edit->text(), QStringLiteral("1,8"));
+        QCOMPARE(e.edit->Value(), 1.8L);
+        QCOMPARE(e.changes, 1);
+    }
+
     // A cancel brings back the very text the calculator found, however it was written.
     void cancellingBringsBackTheText_data()
     {

@@ -197,6 +197,11 @@ private slots:
         QTest::newRow("C: a point is the decimal separator") << "C" << false << "2.75" << "2.75" << 2.75 << 0;
         QTest::newRow("C: a comma is a digit group") << "C" << false << "1,5" << "1,5" << 15.0 << 0;
         QTest::newRow("C: a third decimal is refused") << "C" << false << "0.125" << "0.12" << 0.12 << 1;
+        // A digit group stands in the integer part, after a first non-zero digit.
+        QTest::newRow("C: a comma after a lone 0 is refused") << "C" << false << "0,5" << "05" << 5.0 << 1;
+        QTest::newRow("C: a comma among the decimals is refused") << "C" << false << "0.2,6" << "0.26" << 0.26 << 1;
+        QTest::newRow("fr: a group separator among the decimals is refused") << "fr" << false << "0,2" + kGroup + "6"
+                                                                             << "0,26" << 0.26 << 1;
         QTest::newRow("0..10: the digit after a minus is refused") << "fr" << true << "-5" << "-" << 0.0 << 1;
         QTest::newRow("0..10: above the limit can be typed") << "fr" << true << "12" << "12" << 10.0 << 0;
     }
