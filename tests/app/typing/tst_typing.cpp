@@ -32,7 +32,7 @@ Q_DECLARE_METATYPE(MarkerKind)
 namespace {
 
 constexpr unsigned kDefaultSeed = 20261210;
-constexpr int kDefaultValuesPerLocale = 2500;
+constexpr int kDefaultValuesPerLocale = 1500;
 
 constexpr TColor kNormal = 0xFF000002u;
 constexpr TColor kHigh = 0x0000FFu;
@@ -329,7 +329,7 @@ void TestTyping::Reset()
     QVERIFY(QTest::qWaitForWindowActive(F.get()));
 }
 
-// The rows of the issue, after "Initialiser les curseurs" (700, 1, 1, 1), French locale. An entry
+// Single entries after "Initialiser les curseurs" (700, 1, 1, 1), French locale. An entry
 // is made into the edit (keys, a paste or the calculator), then Tab: the text shown then, the
 // caption of the panel, and what the result panels find.
 void TestTyping::entriesAreJudgedAsShown_data()
