@@ -129,15 +129,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::u16string after = before;
             const std::size_t at = std::min(start, after.size());
             after.replace(at, std::min(length, after.size() - at), 1, typed);
-            long double value = 0;
-            Check(TryConvert(NormaliseNumberText(after, settings, TNormalise::KeepAllCharacters), settings, value));
-            CheckShownAsRead(after, limits, settings);
+            // On the way to a number, a separator alone or after a minus reads as 0 meanwhile.
+            const std::u16string entered = NormaliseNumberText(after, settings, TNormalise::KeepAllCharacters);
+            if (entered != settings.DecimalSeparator && entered != u"-" + settings.DecimalSeparator) {
+                long double value = 0;
+                Check(TryConvert(entered, settings, value));
+                CheckShownAsRead(after, limits, settings);
+            }
         }
     }
 
     // A paste the edit takes reads the same way.
     const std::u16string pasted = PastedNumberText(text, settings);
-    if (!pasted.empty() && EnteredTextKeepsNumber(pasted, limits, settings) && DigitGroupsRegular(pasted, settings)) {
+    if (PasteKeepsNumber(pasted, pasted, limits, settings)) {
         long double value = 0;
         Check(TryConvert(NormaliseNumberText(pasted, settings), settings, value));
         CheckShownAsRead(pasted, limits, settings);

@@ -77,9 +77,7 @@ bool TNumberEditModel::Paste(std::u16string_view pasted)
     if (line.empty())
         return false; // nothing to paste
     const std::u16string cleaned = NumberText::PastedNumberText(line, FSettings);
-    const bool digit = std::any_of(cleaned.begin(), cleaned.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-    if (!digit || !NumberText::EnteredTextKeepsNumber(cleaned, FLimits, FSettings)
-        || !NumberText::DigitGroupsRegular(cleaned, FSettings))
+    if (!NumberText::PasteKeepsNumber(cleaned, cleaned, FLimits, FSettings))
         return false;
     WriteText(cleaned);
     return true;

@@ -530,6 +530,13 @@ std::u16string PastedNumberText(std::u16string_view pasted, const TFormatSetting
     return out;
 }
 
+bool PasteKeepsNumber(std::u16string_view pasted, std::u16string_view result, const TNumberLimits& limits,
+                      const TFormatSettings& settings)
+{
+    return std::any_of(pasted.begin(), pasted.end(), IsDigit) && EnteredTextKeepsNumber(result, limits, settings)
+           && DigitGroupsRegular(result, settings);
+}
+
 bool DigitGroupsRegular(std::u16string_view text, const TFormatSettings& settings)
 {
     const std::u16string& dec = settings.DecimalSeparator;

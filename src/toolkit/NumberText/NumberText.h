@@ -117,6 +117,12 @@ bool EnteredTextKeepsNumber(std::u16string_view text, const TNumberLimits& limit
 // Anything else is kept as pasted, for the edit's rules to judge.
 std::u16string PastedNumberText(std::u16string_view pasted, const TFormatSettings& settings);
 
+// Whether a paste that puts `pasted` (cleaned up as above) into a numeric edit, leaving `result`
+// there, brings one number: it holds a digit, the result is entered text that keeps its number,
+// and the result's digit groups are regular.
+bool PasteKeepsNumber(std::u16string_view pasted, std::u16string_view result, const TNumberLimits& limits,
+                      const TFormatSettings& settings);
+
 // Whether the digit-group separators of a number text stand where they group digits: in the
 // integer part only, one to three digits before the first (not starting with 0), three after
 // each. A text without them is regular.

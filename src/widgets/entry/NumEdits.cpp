@@ -472,8 +472,7 @@ void TCustomNumEdit::PasteFromClipboard(QClipboard::Mode mode)
 bool TCustomNumEdit::TakesPastedText(QString& pasted)
 {
     // The pasted text is judged as the text it would leave, before anything changes: a refused
-    // paste raises no change event and leaves the text, the selection aside, as it was. A paste
-    // brings a number: it holds a digit.
+    // paste raises no change event and leaves the text, the selection aside, as it was.
     const auto& settings = Settings();
     const std::u16string cleaned = NumberText::PastedNumberText(pasted.toStdU16String(), settings);
     std::u16string result = text().toStdU16String();
@@ -483,9 +482,7 @@ bool TCustomNumEdit::TakesPastedText(QString& pasted)
     result.replace(at, std::min<std::size_t>(static_cast<std::size_t>(std::max(0, length)), result.size() - at),
                    cleaned);
     const NumberText::TNumberLimits limits{FMinValue, FMaxValue, FDecimalPlaces, FDecimalPlaceRound};
-    const bool digit = std::any_of(cleaned.begin(), cleaned.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-    if (digit && NumberText::EnteredTextKeepsNumber(result, limits, settings)
-        && NumberText::DigitGroupsRegular(result, settings)) {
+    if (NumberText::PasteKeepsNumber(cleaned, result, limits, settings)) {
         pasted = QString::fromStdU16String(cleaned);
         return true;
     }
