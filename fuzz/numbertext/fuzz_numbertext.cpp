@@ -47,6 +47,21 @@ bool OnlyNumberCharacters(const std::u16string& text, const TFormatSettings& s)
     return true;
 }
 
+// An entered text reads as one number, and the text the edit formats from that number on leaving
+// reads as the same number: where the limits and the rounding change nothing, and the two
+// separators differ.
+void CheckShownAsRead(const std::u16string& entered, const TNumberLimits& limits, const TFormatSettings& s)
+{
+    if (limits.MinValue != limits.MaxValue || limits.DecimalPlaceRound || s.DecimalSeparator == s.ThousandSeparator)
+        return;
+    long double read = 0;
+    Check(TryConvert(NormaliseNumberText(entered, s), s, read));
+    const std::u16string shown = FormatFloat(EditingFormat(limits.DecimalPlaces, false), read, s);
+    long double back = 0;
+    Check(TryConvert(NormaliseNumberText(shown, s), s, back));
+    Check(back == read);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -103,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(TryConvert(general, settings, back));
     }
 
-    // The typed-character test: a character it keeps leaves a text that converts.
+    // The typed-character test: a character it keeps leaves a text that converts and reads as the
+    // number the edit shows for it once it formats it.
     if (!text.empty()) {
         const char16_t typed = text.back();
         const std::u16string before = text.substr(0, text.size() - 1);
@@ -113,9 +129,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::u16string after = before;
             const std::size_t at = std::min(start, after.size());
             after.replace(at, std::min(length, after.size() - at), 1, typed);
-            long double value = 0;
-            Check(TryConvert(NormaliseNumberText(after, settings, TNormalise::KeepAllCharacters), settings, value));
+            // On the way to a number, a separator alone or after a minus reads as 0 meanwhile.
+            const std::u16string entered = NormaliseNumberText(after, settings, TNormalise::KeepAllCharacters);
+            if (entered != settings.DecimalSeparator && entered != u"-" + settings.DecimalSeparator) {
+                long double value = 0;
+                Check(TryConvert(entered, settings, value));
+                CheckShownAsRead(after, limits, settings);
+            }
         }
+    }
+
+    // A paste the edit takes reads the same way.
+    const std::u16string pasted = PastedNumberText(text, settings);
+    if (PasteKeepsNumber(pasted, pasted, limits, settings)) {
+        long double value = 0;
+        Check(TryConvert(NormaliseNumberText(pasted, settings), settings, value));
+        CheckShownAsRead(pasted, limits, settings);
     }
     return 0;
 }

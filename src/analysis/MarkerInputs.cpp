@@ -55,6 +55,30 @@ void Settle(TLedView* led)
     led->SetStatus(true);
 }
 
+// Sets a flag or counts a depth for the lifetime of the object.
+class TScopedFlag {
+public:
+    explicit TScopedFlag(bool& flag) : FFlag(flag), FOld(flag) { FFlag = true; }
+    ~TScopedFlag() { FFlag = FOld; }
+    TScopedFlag(const TScopedFlag&) = delete;
+    TScopedFlag& operator=(const TScopedFlag&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
+
+class TScopedDepth {
+public:
+    explicit TScopedDepth(int& depth) : FDepth(depth) { ++FDepth; }
+    ~TScopedDepth() { --FDepth; }
+    TScopedDepth(const TScopedDepth&) = delete;
+    TScopedDepth& operator=(const TScopedDepth&) = delete;
+
+private:
+    int& FDepth;
+};
+
 void Require(const void* view, const char* what)
 {
     if (!view)
@@ -195,10 +219,17 @@ void TMarkerInputs::EditChange(MarkerKind kind)
     const MarkerPanelViews& p = Panel(kind);
     const MarkerDescription& d = Describe(kind);
 
-    // The slider follows. If it moves, its change event writes the position's value back into
-    // the edit, which may run this handler again, nested, for the replaced value; that run
-    // completes before this one goes on, so nothing read before this line may be used after it.
-    p.slider->SetPosition(SliderPositionFor(p.edit->Value(), d.scale));
+    // The slider follows. For a value the program assigned, the slider's change event writes the
+    // position's value back into the edit when it moves, which may run this handler again,
+    // nested, for the replaced value; that run completes before this one goes on, so nothing read
+    // before this line may be used after it. For the user's entry the slider only follows.
+    const int position = SliderPositionFor(p.edit->Value(), d.scale);
+    if (FAssignments > 0) {
+        p.slider->SetPosition(position);
+    } else {
+        TScopedFlag following(FFollowingEntry[Index(kind)]);
+        p.slider->SetPosition(position);
+    }
 
     p.caption->SetCaptionColor(kCaptionColorNormal);
     Settle(p.highLed);
@@ -217,6 +248,9 @@ void TMarkerInputs::EditChange(MarkerKind kind)
 
 void TMarkerInputs::SliderChange(MarkerKind kind)
 {
+    if (FFollowingEntry[Index(kind)])
+        return;
+    TScopedDepth assigning(FAssignments);
     const MarkerPanelViews& p = Panel(kind);
     p.edit->SetValue(static_cast<long double>(p.slider->Position()) / Describe(kind).scale);
 }
@@ -240,6 +274,7 @@ void TMarkerInputs::ResetToDefaults()
 
 void TMarkerInputs::SetValue(MarkerKind kind, long double value)
 {
+    TScopedDepth assigning(FAssignments);
     Panel(kind).edit->SetValue(value);
 }
 

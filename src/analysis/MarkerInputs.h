@@ -127,6 +127,14 @@ struct MarkerWindowViews {
 // The handlers of the marker inputs. The window binds each widget's change event to the
 // matching method; every other change of a value goes through SetValue, which assigns the edit
 // and lets its change event do the rest. Keeps no state of its own between events.
+//
+// What the user enters is what is judged. The program assigns a value only through SetValue and
+// SliderChange (the slider moved, the close buttons, "Initialiser les curseurs", the example
+// profiles); such a value is put on the slider's grid and inside its range when it moves the
+// slider. An edit change that arrives while no assignment runs is the user's entry (typing,
+// deleting, pasting, the context menu, the calculator): the slider follows it, rounded and
+// limited, but does not write its own value back into the text, so the number the text reads as
+// is the number the alert and the interpretation judge.
 class TMarkerInputs {
 public:
     // Every view is required, except the triple-test panel's high LED. Throws
@@ -136,7 +144,8 @@ public:
     // The edit's change event: the slider follows, the panel takes its alert state and the
     // interpretation runs over the four current values.
     void EditChange(MarkerKind kind);
-    // The slider's change event: the edit takes the position's value.
+    // The slider's change event: the edit takes the position's value, unless the slider is only
+    // following the user's entry.
     void SliderChange(MarkerKind kind);
     // A caption button of an input panel: close restores the default value, help shows the
     // marker's information text. Other buttons do nothing.
@@ -155,4 +164,8 @@ private:
     void ShowFindings(const ProfileFindings& findings);
 
     MarkerWindowViews FViews;
+    // Set only while a handler runs: how many of the program's assignments are under way, and the
+    // sliders that are following an entry of the user.
+    int FAssignments = 0;
+    std::array<bool, kMarkerCount> FFollowingEntry{};
 };

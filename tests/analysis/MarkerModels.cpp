@@ -39,9 +39,48 @@ void TNumberEditModel::SetValue(long double value)
                                                      limited, FSettings));
 }
 
-void TNumberEditModel::TypeText(std::u16string_view text)
+bool TNumberEditModel::TypeText(std::u16string_view text)
 {
+    if (!NumberText::EnteredTextKeepsNumber(text, FLimits, FSettings))
+        return false;
     WriteText(std::u16string(text));
+    return true;
+}
+
+void TNumberEditModel::TypeKeys(std::u16string_view keys)
+{
+    const std::u16string_view group = FSettings.ThousandSeparator;
+    bool selected = true; // the whole text, until a key replaces it
+    for (const char16_t key : keys) {
+        if (key == u'\b') {
+            std::u16string shorter = selected ? std::u16string() : FText.substr(0, FText.empty() ? 0 : FText.size() - 1);
+            selected = false;
+            WriteText(std::move(shorter));
+            continue;
+        }
+        if (key < 0x20)
+            continue;
+        std::u16string typed(1, key);
+        if ((key == u',' || key == u'.') && group != std::u16string_view(&key, 1))
+            typed = FSettings.DecimalSeparator;
+        const std::u16string candidate = (selected ? std::u16string() : FText) + typed;
+        if (!NumberText::EnteredTextKeepsNumber(candidate, FLimits, FSettings))
+            continue;
+        selected = false;
+        WriteText(candidate);
+    }
+}
+
+bool TNumberEditModel::Paste(std::u16string_view pasted)
+{
+    const std::u16string_view line = pasted.substr(0, pasted.find_first_of(u"\r\n"));
+    if (line.empty())
+        return false; // nothing to paste
+    const std::u16string cleaned = NumberText::PastedNumberText(line, FSettings);
+    if (!NumberText::PasteKeepsNumber(cleaned, cleaned, FLimits, FSettings))
+        return false;
+    WriteText(cleaned);
+    return true;
 }
 
 void TNumberEditModel::WriteText(std::u16string text)

@@ -2,8 +2,9 @@
 // Models of the widgets the marker inputs drive, following the rules the real widgets keep:
 // a slider limits an assigned position and reports only a real change; a numeric edit writes
 // its number in the edit format (",0.##", empty for 0), reads its text back through the same
-// number conversion as the real edit, and reports exactly the changes of its text. Change
-// events are raised synchronously from inside the assignment, as the widgets raise them.
+// number conversion as the real edit, takes the user's entries under the same rules (typed keys,
+// pastes), and reports exactly the changes of its text. Change events are raised synchronously
+// from inside the assignment or entry, as the widgets raise them.
 
 #include "MarkerInputs.h"
 #include "NumberText.h"
@@ -35,8 +36,17 @@ public:
     long double Value() const override;
     void SetValue(long double value) override;
     std::u16string Text() const override { return FText; }
-    // The user replaces the whole text; a change is raised when it differs.
-    void TypeText(std::u16string_view text);
+    // The user replaces the whole text by one entry of their own; a change is raised when it
+    // differs. A text the edit's entry rules refuse changes nothing: returns false.
+    bool TypeText(std::u16string_view text);
+    // The user types over the whole, selected text key by key, as on the keyboard: "," and "."
+    // give the decimal separator, Backspace ("\b") deletes, other control characters type
+    // nothing, and a key the rules refuse is dropped. One change per key that changes the text.
+    void TypeKeys(std::u16string_view keys);
+    // The user pastes over the whole, selected text (its first line): cleaned up as the edit
+    // cleans a paste, and refused as a whole when the result does not read as one number, with
+    // no change. Returns whether it was taken.
+    bool Paste(std::u16string_view pasted);
 
     std::function<void()> OnChange;
 

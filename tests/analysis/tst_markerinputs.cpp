@@ -16,10 +16,12 @@ constexpr auto hcg = MarkerKind::hcg;
 constexpr auto e3 = MarkerKind::e3;
 
 // One step of a row's script:
-//   "@p"  the user drags the slider to position p
-//   "=v"  the value v (C notation) is assigned to the edit from elsewhere
-//   "x"   the panel's close button, "?" its help button
-//   else  the user types this text into the edit (placeholders as in Localised)
+//   "@p"      the user drags the slider to position p
+//   "=v"      the value v (C notation) is assigned to the edit from elsewhere
+//   "x"       the panel's close button, "?" its help button
+//   "k:keys"  the user types these keys over the selected text, one by one
+//   "p:text"  the user pastes this text over the selected text (as written, not localised)
+//   else      the user replaces the text by this one (placeholders as in Localised)
 void Perform(TMarkerWindowModel& w, MarkerKind kind, const QString& step, const NumberText::TFormatSettings& s)
 {
     if (step.startsWith('@'))
@@ -30,6 +32,10 @@ void Perform(TMarkerWindowModel& w, MarkerKind kind, const QString& step, const 
         w.Inputs().PanelButtonClick(kind, kCaptionButtonClose);
     else if (step == "?")
         w.Inputs().PanelButtonClick(kind, kCaptionButtonHelp);
+    else if (step.startsWith("k:"))
+        w.Edit(kind).TypeKeys(Localised(step.mid(2), s));
+    else if (step.startsWith("p:"))
+        w.Edit(kind).Paste(step.mid(2).toStdU16String());
     else
         w.Edit(kind).TypeText(Localised(step, s));
 }
@@ -128,11 +134,9 @@ void TestMarkerInputs::alertState()
     for (const char* locale : {"fr", "C"}) {
         const auto s = Settings(locale);
         TMarkerWindowModel w(s);
-        // Typed twice, so that a value off the slider's grid is kept the second time: the slider
-        // then already stands at its rounded position.
+        // The typed value is judged as typed, wherever it puts the slider.
         w.Edit(kind).TypeText(u"1");
-        w.Edit(kind).TypeText(Localised(typed, s));
-        w.Edit(kind).TypeText(Localised(typed, s));
+        QVERIFY(w.Edit(kind).TypeText(Localised(typed, s)));
         QCOMPARE(Q(w.Edit(kind).Text()), Q(Localised(typed, s)));
         QCOMPARE(uint(w.Caption(kind).Color), color);
         CheckLamp(w.LowLed(kind), lowBlinks, "low LED");
@@ -160,38 +164,57 @@ void TestMarkerInputs::coupling_data()
             QTest::addRow("%s %s", qPrintable(locale), name)
                 << locale << kind << setup << actions << text << position << runs;
         };
-        row("uE3 0.14 with its slider at 10 becomes 0.1", e3, {}, {"0,14"}, "0,1", 1, 2);
-        row("uE3 0.14 with its slider at 1 stays 0.14", e3, {"@1"}, {"0,14"}, "0,14", 1, 1);
-        row("uE3 0.14 assigned off the grid runs twice", e3, {}, {"=0.14"}, "0,1", 1, 2);
-        row("uE3 2.5 assigned on the grid runs once", e3, {}, {"=2.5"}, "2,5", 25, 1);
-        row("AFP 4 with its slider at 12 becomes 3.5", afp, {"@12"}, {"4"}, "3,5", 35, 2);
-        row("AFP 4 with its slider at 35 stays 4", afp, {"@35"}, {"4"}, "4", 35, 1);
-        row("denominator typed past 5000 becomes 5000", triplo, {}, {"6", "60", "600", "6000"}, "5 000", 5000,
-            1 + 1 + 1 + 2);
-        row("denominator 1000 is regrouped and runs twice", triplo, {}, {"1000"}, "1 000", 1000, 2);
+        // What the user enters stays as entered and is judged so; the slider follows it, rounded
+        // and limited, without writing its own value back.
+        row("uE3 0.14 typed with its slider at 10 stays 0.14", e3, {}, {"0,14"}, "0,14", 1, 1);
+        row("uE3 0.14 typed with its slider at 1 stays 0.14", e3, {"@1"}, {"0,14"}, "0,14", 1, 1);
+        row("uE3 0,14 typed key by key stays 0,14", e3, {}, {"k:0,14"}, "0,14", 1, 4);
+        row("AFP 4 typed with its slider at 12 stays 4", afp, {"@12"}, {"4"}, "4", 35, 1);
+        row("AFP 4 typed with its slider at 35 stays 4", afp, {"@35"}, {"4"}, "4", 35, 1);
+        row("denominator typed past 5000 stays as typed", triplo, {}, {"6", "60", "600", "6000"}, "6000", 5000, 4);
+        row("denominator 1000 typed stays ungrouped", triplo, {}, {"1000"}, "1000", 1000, 1);
         row("denominator 1 000 typed grouped runs once", triplo, {}, {"1 000"}, "1 000", 1000, 1);
-        row("denominator emptied becomes 1", triplo, {"@700"}, {""}, "1", 1, 2);
+        row("denominator emptied stays empty", triplo, {"@700"}, {""}, "", 1, 1);
         row("MoM emptied stays empty", afp, {"@12"}, {""}, "", 0, 1);
-        row("MoM 0 typed first empties the edit", hcg, {}, {"0"}, "", 0, 2);
+        row("MoM 0 typed first stays 0", hcg, {}, {"0"}, "0", 0, 1);
         row("MoM 0 typed with its slider at 0 stays", hcg, {"@0"}, {"0"}, "0", 0, 1);
-        row("denominator 0 typed first becomes 1", triplo, {}, {"0"}, "1", 1, 2);
-        // The alert state is that of the replaced value, not of the typed one.
-        row("hCG 0.25 lands on the even 0.2 and is very low", hcg, {}, {"0,25"}, "0,2", 2, 2);
-        row("AFP 2.46 lands on 2.5 and is high", afp, {}, {"2,46"}, "2,5", 25, 2);
+        row("denominator 0 typed first stays 0", triplo, {}, {"0"}, "0", 1, 1);
+        row("hCG 0.25 typed stays 0.25, low but not very low", hcg, {}, {"0,25"}, "0,25", 2, 1);
+        row("AFP 2.46 typed stays 2.46, normal", afp, {}, {"2,46"}, "2,46", 25, 1);
+        row("AFP 2,46 typed key by key over 2,5 stays 2,46", afp, {"=2.5"}, {"k:2,46"}, "2,46", 25, 4);
         row("AFP 1.2 then 1.25 stays 1.25", afp, {}, {"1,2", "1,25"}, "1,25", 12, 2);
-        row("AFP 1.2 then 1.26 becomes 1.3", afp, {}, {"1,2", "1,26"}, "1,3", 13, 3);
+        row("AFP 1.2 then 1.26 stays 1.26", afp, {}, {"1,2", "1,26"}, "1,26", 13, 2);
+        row("a typed exponent mark is refused", triplo, {"=700"}, {"k:1E3"}, "13", 13, 2);
+        row("a third decimal typed is refused", afp, {}, {"k:2,495"}, "2,49", 25, 4);
+        row("forty digits are refused", afp, {"=2.5"}, {fortyDigits}, "2,5", 25, 0);
+        row("a number beyond the long double range is refused", triplo, {"@700"}, {beyondLongDouble}, "700", 700, 0);
+        // A paste is one entry, cleaned up and judged as a whole.
+        row("a pasted 2.46 shows the decimal separator", afp, {"=2.5"}, {"p:2.46"}, "2,46", 25, 1);
+        row("a pasted 0.14 is kept", e3, {"=1"}, {"p:0.14"}, "0,14", 1, 1);
+        row("a pasted 1.2.3 is refused", afp, {"=2.5"}, {"p:1.2.3"}, "2,5", 25, 0);
+        row("a pasted third decimal is refused", afp, {"=2.5"}, {"p:2.495"}, "2,5", 25, 0);
+        row("a pasted exponent is refused", triplo, {"=700"}, {"p:1E3"}, "700", 700, 0);
+
+        // What the program assigns lands on the slider's grid and inside its range when it moves
+        // the slider.
+        row("uE3 0.14 assigned off the grid becomes 0.1 and runs twice", e3, {}, {"=0.14"}, "0,1", 1, 2);
+        row("uE3 0.14 assigned with its slider at 1 stays", e3, {"@1"}, {"=0.14"}, "0,14", 1, 1);
+        row("uE3 2.5 assigned on the grid runs once", e3, {}, {"=2.5"}, "2,5", 25, 1);
+        row("AFP 4 assigned with its slider at 12 becomes 3.5", afp, {"@12"}, {"=4"}, "3,5", 35, 2);
+        row("AFP 2.46 assigned lands on 2.5 and is high", afp, {}, {"=2.46"}, "2,5", 25, 2);
+        row("hCG 0.25 assigned lands on the even 0.2", hcg, {}, {"=0.25"}, "0,2", 2, 2);
+        row("denominator 1000 assigned is grouped and runs once", triplo, {}, {"=1000"}, "1 000", 1000, 1);
+        row("denominator 0 assigned becomes 1", triplo, {"@700"}, {"=0"}, "1", 1, 2);
         row("assigning the shown value runs nothing", afp, {"=2.5"}, {"=2.5"}, "2,5", 25, 0);
         row("dragging a slider runs once", hcg, {}, {"@7"}, "0,7", 7, 1);
         row("dragging the denominator to 1000 shows it grouped at once", triplo, {}, {"@1000"}, "1 000", 1000, 1);
+        row("dragging after a typed value writes the position", afp, {"2,46"}, {"@20"}, "2", 20, 1);
         row("close gives 700 whatever the slider", triplo, {"@42"}, {"x"}, "700", 700, 1);
         row("close gives 1.0", e3, {"@3"}, {"x"}, "1", 10, 1);
+        row("close after a typed value off the grid gives 1.0", e3, {"0,14"}, {"x"}, "1", 10, 1);
         row("close on the default does nothing", afp, {"=1"}, {"x"}, "1", 10, 0);
         row("help changes nothing", afp, {"@3"}, {"?"}, "0,3", 3, 0);
-        row("forty digits become 3.5", afp, {}, {fortyDigits}, "3,5", 35, 2);
         row("1e999 assigned becomes 5000", triplo, {}, {"=1e999"}, "5 000", 5000, 2);
-        row("a number beyond the long double range reads 0 and becomes 1", triplo, {"@700"}, {beyondLongDouble},
-            "1", 1, 2);
-        row("a number beyond the long double range empties a MoM edit", afp, {"@12"}, {beyondLongDouble}, "", 0, 2);
     }
 }
 

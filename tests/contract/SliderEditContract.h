@@ -53,9 +53,13 @@ public:
     virtual TNumberEditView& MakeNumberEdit(const NumberText::TFormatSettings& settings,
                                             std::function<void()> onChange) = 0;
 
-    // The user replaces the whole text of the last edit made with this text, by typing or
-    // pasting it. Typing key by key may raise one change event per key.
+    // The user types this text key by key over the whole, selected text of the last edit made
+    // (an empty text: Backspace). Each key the edit takes raises one change event; a key it
+    // refuses changes nothing.
     virtual void TypeText(std::u16string_view text) = 0;
+
+    // The user pastes this text over the whole, selected text of the last edit made.
+    virtual void Paste(std::u16string_view text) = 0;
 };
 
 namespace Detail {
@@ -269,6 +273,34 @@ inline void AddEditCases(std::vector<Case>& cases)
                              }});
         }
 
+        // Keys that would leave a text reading as another number than it shows are refused.
+        struct Refused {
+            std::string name;
+            std::u16string keys;
+            std::u16string text;
+            long double reads;
+            int changes;
+        };
+        const Refused refuseds[] = {
+            {"an exponent mark", u"1E3", u"13", 13, 2},
+            {"digits of another script", u"1\u0661\u0662", u"1", 1, 1},
+            {"full-width digits", u"\uFF11", u"", 0, 0},
+            {"a third decimal", u"1" + sep + u"256", u"1" + sep + u"25", 1.25L, 4},
+            {"a second decimal separator", u"1" + sep + u"2" + sep, u"1" + sep + u"2", 1.2L, 3},
+            {"a 16th significant digit", u"1234567890123456", u"123456789012345", 123456789012345.0L, 15},
+            {"a letter", u"2x", u"2", 2, 1},
+        };
+        for (const Refused& r : refuseds) {
+            cases.push_back({prefix + "typing refuses " + r.name, [locale, r](TFixture& f) {
+                                 int changes = 0;
+                                 TNumberEditView& edit = f.MakeNumberEdit(locale.settings, [&] { ++changes; });
+                                 f.TypeText(r.keys);
+                                 QCOMPARE(Shown(edit.Text()), Shown(r.text));
+                                 SEROLIS_CONTRACT_SAME_NUMBER(edit.Value(), r.reads);
+                                 QCOMPARE(changes, r.changes);
+                             }});
+        }
+
         cases.push_back({prefix + "assigning from inside its own change event nests", [locale, sep, group](TFixture& f) {
                              std::vector<std::u16string> seen;
                              TNumberEditView* edit = nullptr;
@@ -282,6 +314,50 @@ inline void AddEditCases(std::vector<Case>& cases)
                              QCOMPARE(seen.size(), std::size_t(2));
                              QCOMPARE(Shown(seen[0]), Shown(u"2" + sep + u"5"));
                              QCOMPARE(Shown(seen[1]), Shown(u"1" + group + u"000"));
+                         }});
+    }
+
+    // A paste over the text of an edit holding 2.5: what it shows, what it reads as, and one change
+    // or, refused as a whole, none.
+    struct Pasted {
+        std::string name;
+        bool fr;
+        std::u16string pasted;
+        std::u16string text; // empty: refused, the text stays
+        long double reads;
+    };
+    const std::u16string nnbsp = FrenchGroup();
+    const Pasted pasteds[] = {
+        {"a decimal comma", true, u"2,46", u"2,46", 2.46L},
+        {"a decimal point shows as the comma", true, u"2.46", u"2,46", 2.46L},
+        {"a space between digit groups", true, u"5 000", u"5" + nnbsp + u"000", 5000},
+        {"a no-break space between digit groups", true, u"5\u00A0000", u"5" + nnbsp + u"000", 5000},
+        {"blanks around", true, u" 0,14 ", u"0,14", 0.14L},
+        {"1.2.3 is refused", true, u"1.2.3", u"", 2.5L},
+        {"a third decimal is refused", true, u"2,495", u"", 2.5L},
+        {"an exponent is refused", true, u"1E3", u"", 2.5L},
+        {"digits of another script are refused", true, u"\u0661\u0662", u"", 2.5L},
+        {"a group of two digits is refused", true, u"50 00", u"", 2.5L},
+        {"letters are refused", true, u"abc", u"", 2.5L},
+        {"a decimal point", false, u"2.46", u"2.46", 2.46L},
+        {"commas between digit groups", false, u"1,234.5", u"1,234.5", 1234.5L},
+        {"a space between digit groups shows as the comma", false, u"5 000", u"5,000", 5000},
+        {"a decimal comma is refused", false, u"2,46", u"", 2.5L},
+    };
+    for (const Pasted& p : pasteds) {
+        const std::string name = std::string(p.fr ? "fr" : "C") + " edit: pasting " + p.name;
+        cases.push_back({name, [p](TFixture& f) {
+                             int changes = 0;
+                             TNumberEditView& edit = f.MakeNumberEdit(
+                                 p.fr ? NumberText::FrenchFormatSettings() : NumberText::CFormatSettings(),
+                                 [&] { ++changes; });
+                             edit.SetValue(2.5L);
+                             const std::u16string before = edit.Text();
+                             changes = 0;
+                             f.Paste(p.pasted);
+                             QCOMPARE(Shown(edit.Text()), Shown(p.text.empty() ? before : p.text));
+                             SEROLIS_CONTRACT_SAME_NUMBER(edit.Value(), p.reads);
+                             QCOMPARE(changes, p.text.empty() ? 0 : 1);
                          }});
     }
 

@@ -23,7 +23,8 @@ public:
         FEdit->OnChange = std::move(onChange);
         return *FEdit;
     }
-    void TypeText(std::u16string_view text) override { FEdit->TypeText(text); }
+    void TypeText(std::u16string_view text) override { FEdit->TypeKeys(text.empty() ? u"\b" : text); }
+    void Paste(std::u16string_view text) override { FEdit->Paste(text); }
 
 private:
     std::unique_ptr<TSliderModel> FSlider;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""End-to-end test of the real serolis binary under Xvfb: start state, typing, the example profiles
-chosen from the menu by keyboard, caption buttons, the documents handed to the desktop, the ideas
+"""End-to-end test of the real serolis binary under Xvfb: start state, typing (judged as typed), the example
+profiles chosen from the menu by keyboard, caption buttons, the documents handed to the desktop, the ideas
 file, and Ctrl+Q. Judged by screenshot pixels, the window caption and the stand-in opener's record.
 
 Run under script/xvfb-exec (ctest does): tst_e2e.py --program <serolis> --probe <e2e_probe> [--shots DIR]
@@ -189,6 +189,20 @@ class Session:
         self.expect_bars((ORANGE, BLUE, RED, BLUE), "beta-hCG typed as 2 after three tabs")
         self.expect_lamps({"led_triplo", "led_hcg", "led_fauxpo", "led_chromo", "led_malfo"},
                           "beta-hCG typed as 2 after three tabs")
+        # What is typed is what is judged: the first 0 of a low estriol stays, and 0,14 is low
+        # (the low-estriol findings); 2,46 is a normal AFP, not the 2,5 of the slider's grid.
+        # Tab then leaves each edit as it is.
+        p.click(*edit_point("e3"))
+        p.type("0,14")
+        p.keys("Tab")
+        self.expect_bars((ORANGE, BLUE, RED, ORANGE), "estriol typed as 0,14")
+        self.shot("typed-0,14")
+        p.click(*edit_point("afp"))
+        p.type("2,46")
+        p.keys("Tab")
+        self.expect_bars((ORANGE, NORMAL, RED, ORANGE), "AFP typed as 2,46")
+        self.expect_lamps({"led_triplo", "led_hcg", "led_e31", "led_chromo", "led_malfo"}, "AFP typed as 2,46")
+        self.shot("typed-2,46")
 
     def profiles(self):
         p = self.p

@@ -1,8 +1,9 @@
-// A monkey in the main window: seeded random keys and text, clicks, slider drags, caption buttons,
-// the calculator and the menu commands, with every modal box closed as it opens. After every
-// event the input panels, the result panels, the window caption and the shell requests are
-// compared with what the events the window handled must have left behind; every 1,000 events the
-// open menus are closed and no other window may be left open.
+// A monkey in the main window: seeded random keys and text, pastes, clicks, slider drags, caption
+// buttons, the calculator and the menu commands, with every modal box closed as it opens. After
+// every event the input panels, the result panels, the window caption and the shell requests are
+// compared with what the events the window handled must have left behind: an edit's text shows
+// one number and reads as the value its panel, its lamps and the results were judged by. Every
+// 1,000 events the open menus are closed and no other window may be left open.
 //
 // Replay one seed:       SEROLIS_MONKEY_SEED=3 test_monkey
 // Events per seed:       SEROLIS_MONKEY_EVENTS=5000
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWindow>
@@ -36,6 +38,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace {
@@ -157,16 +160,29 @@ int SliderPositionFor(long double value, int scale, int min, int max)
     return std::clamp(static_cast<int>(std::nearbyint(x)), min, max);
 }
 
-// Whether an edit that was handled with v may now read as `shown` without a change having been
-// reported: the same value, or the value rewritten with at most two decimals when the edit gains
-// or loses the focus (a value typed with more decimals, "3,5E59" reading as 3.559, leaves it as
-// "3,56"; a number of hundreds of digits comes back within its last digits).
-bool ReformattedFrom(long double shown, long double v)
+// What is wrong with an edit's text as a number shown to its reader, or nothing: it may hold
+// blanks at both ends, a leading sign, digits with digit-group separators, and one decimal
+// separator followed by at most the edit's two decimals. Anything else (an exponent mark,
+// letters, digits of other scripts, a third decimal that leaving the edit would round away) shows
+// a number other than the one the edit reads.
+QString NotOneNumber(const QString& text, TSeparators separators)
 {
-    if (shown == v)
-        return true;
-    const long double tolerance = std::max(0.005L, std::fabs(v) * 1e-15L) * (1 + 1e-9L);
-    return std::fabs(shown - v) <= tolerance;
+    const QString t = text.trimmed();
+    int decimals = -1; // none seen
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9') {
+            if (decimals >= 0 && ++decimals > 2)
+                return QStringLiteral("a third decimal");
+        } else if (c == separators.Decimal && decimals < 0) {
+            decimals = 0;
+        } else if (c == separators.Thousands && decimals < 0) {
+        } else if ((c == u'-' || c == u'+') && i == 0) {
+        } else {
+            return QStringLiteral("U+%1 at %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(i);
+        }
+    }
+    return {};
 }
 
 struct TAlertState {
@@ -263,6 +279,15 @@ struct TInput {
     int StartPosition;
 };
 
+// An entry the user makes into an edit whose calculator is closed: the text before it and the
+// selection the entry replaces.
+struct TEntry {
+    QPointer<TCalcEdit> Edit;
+    QString Before;
+    int Start = 0;
+    int Length = 0;
+};
+
 struct TResult {
     FindingCategory Category;
     QString Panel;
@@ -272,7 +297,7 @@ struct TResult {
 };
 
 enum class TEventKind {
-    Digit, Separator, Unicode, LongNumber, TypedValue, UnreadableText, Calculation, CalculatorChar, NavigationKey,
+    Digit, Separator, Unicode, LongNumber, TypedValue, UnreadableText, Calculation, CalculatorChar, Paste, NavigationKey,
     AltDown, ControlKey, MenuKey,
     Click, Move, Wheel, SliderDrag, CaptionButton, EditButton, CalculatorKey, FocusEdit, MenuCommand, Settle,
 };
@@ -288,6 +313,7 @@ const char* KindName(TEventKind kind)
     case TEventKind::UnreadableText: return "unreadable text";
     case TEventKind::Calculation: return "calculation";
     case TEventKind::CalculatorChar: return "calculator character";
+    case TEventKind::Paste: return "paste";
     case TEventKind::NavigationKey: return "navigation key";
     case TEventKind::AltDown: return "Alt+Down";
     case TEventKind::ControlKey: return "control key";
@@ -310,7 +336,8 @@ const char* KindName(TEventKind kind)
 const std::pair<TEventKind, int> kEventMix[] = {
     {TEventKind::Digit, 230},        {TEventKind::Separator, 60},     {TEventKind::Unicode, 60},
     {TEventKind::LongNumber, 1},     {TEventKind::TypedValue, 8},     {TEventKind::UnreadableText, 1},
-    {TEventKind::Calculation, 4},    {TEventKind::CalculatorChar, 40}, {TEventKind::NavigationKey, 150},
+    {TEventKind::Calculation, 4},    {TEventKind::CalculatorChar, 40}, {TEventKind::Paste, 15},
+    {TEventKind::NavigationKey, 150},
     {TEventKind::AltDown, 30},       {TEventKind::ControlKey, 20},    {TEventKind::MenuKey, 10},
     {TEventKind::Click, 100},        {TEventKind::Move, 40},          {TEventKind::Wheel, 10},
     {TEventKind::SliderDrag, 60},    {TEventKind::CaptionButton, 30}, {TEventKind::EditButton, 25},
@@ -344,6 +371,12 @@ private:
     TEventKind PickKind();
 
     // ---- Events
+    // The edit an entry made now goes to, with its text and selection; none when the keyboard is
+    // elsewhere, a menu or box is open or the calculator is.
+    std::optional<TEntry> EntryTarget() const;
+    // After the entry: the edit's text is the one before (the entry refused) or that text with
+    // `inserted` in place of the selection; nothing else, in particular nothing written back.
+    void CheckEntry(const std::optional<TEntry>& entry, const QString& inserted, const QString& what);
     void TypeText(const QString& text, Qt::Key key = Qt::Key_unknown, Qt::KeyboardModifiers modifiers = {});
     void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = QString());
     void ClickAt(QWindow* window, QPoint at, Qt::MouseButton button, bool twice);
@@ -368,6 +401,7 @@ private:
     void Plan(const QString& keys);
     void PlanFocusEdit(std::size_t input);
     void TypedValue();
+    void PasteText();
     void UnreadableText();
     void Calculation();
 
@@ -412,15 +446,10 @@ private:
     int FShellRequests = 0;
     qint64 FElapsedMs = 0;
 
-    // The oracle: the value each marker was last handled with, whether its calculator has been
-    // open since then, the four values the last interpretation saw, and the window caption.
+    // The oracle: the value each marker was last handled with, the four values the last
+    // interpretation saw, and the window caption.
     std::array<std::optional<long double>, kMarkerCount> FHandledWith;
-    std::array<bool, kMarkerCount> FCalculatorSince{};
-    // Values with more than two decimals rewritten on a focus change, and how many of them then
-    // read on the other side of an alert threshold.
-    std::array<bool, kMarkerCount> FRoundedSince{};
-    int FRounded = 0;
-    int FRoundedAcrossThreshold = 0;
+    int FPastes = 0;
     std::optional<ProfileInputs> FInterpreted;
     QString FExpectedTitle = kFormCaption;
 };
@@ -500,10 +529,6 @@ void TMonkey::Handled(MarkerKind kind)
     const TInput& input = FInputs[Index(kind)];
     ++FHandlings;
     FHandledWith[Index(kind)] = ReadsAs(input.Edit->text(), FSeparators);
-    FRoundedSince[Index(kind)] = false;
-    // A change while the calculator is closed puts the marker in step with its edit again.
-    if (!input.Edit->PopupVisible() && !input.Edit->Calculator()->isVisible())
-        FCalculatorSince[Index(kind)] = false;
     ProfileInputs seen;
     for (const TInput& each : FInputs)
         seen[each.Kind] = ReadsAs(each.Edit->text(), FSeparators);
@@ -646,6 +671,7 @@ void TMonkey::OneEvent()
         break;
     }
     case TEventKind::TypedValue: TypedValue(); break;
+    case TEventKind::Paste: PasteText(); break;
     case TEventKind::UnreadableText: UnreadableText(); break;
     case TEventKind::Calculation: Calculation(); break;
     case TEventKind::CalculatorChar:
@@ -700,6 +726,16 @@ QString TMonkey::Explain(const QString& problems) const
 
 // ---- Events --------------------------------------------------------------------------------------------------
 
+// What a paste of the clipboard puts into an edit when the edit takes it: its first line,
+// cleaned up as the edit cleans a paste.
+QString PastedText()
+{
+    QString text = QGuiApplication::clipboard()->text();
+    text.truncate(std::min(text.indexOf(u'\r') < 0 ? text.size() : text.indexOf(u'\r'),
+                           text.indexOf(u'\n') < 0 ? text.size() : text.indexOf(u'\n')));
+    return QString::fromStdU16String(NumberText::PastedNumberText(text.toStdU16String(), Locale::FormatSettings()));
+}
+
 // A key press carrying text, delivered where the desktop would deliver it: to an open menu, else
 // to the focus widget of the active window.
 void TMonkey::TypeText(const QString& text, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -713,7 +749,41 @@ void TMonkey::TypeText(const QString& text, Qt::Key key, Qt::KeyboardModifiers m
     }
     QWidget* focus = QApplication::focusWidget();
     Log(QStringLiteral("text %1 \"%2\" to %3").arg(CodePoints(text), text, NameOf(focus)));
+    // One character, or one beyond the basic plane: what a key the edit takes puts in its text.
+    const bool one = text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate());
+    std::optional<TEntry> entry;
+    QString inserted = text;
+    if (one && text[0].unicode() >= 0x20 && !modifiers) {
+        entry = EntryTarget();
+        if ((text == u"," || text == u".") && text[0] != FSeparators.Thousands)
+            inserted = FSeparators.Decimal;
+    }
     QTest::sendKeyEvent(QTest::Click, static_cast<QWidget*>(nullptr), key, text, modifiers);
+    CheckEntry(entry, inserted, QStringLiteral("the key \"%1\"").arg(CodePoints(text)));
+}
+
+std::optional<TEntry> TMonkey::EntryTarget() const
+{
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return std::nullopt;
+    auto* edit = qobject_cast<TCalcEdit*>(QApplication::focusWidget());
+    if (!edit || edit->PopupVisible())
+        return std::nullopt;
+    const bool selected = edit->hasSelectedText();
+    return TEntry{edit, edit->text(), selected ? edit->selectionStart() : edit->cursorPosition(),
+                  selected ? static_cast<int>(edit->selectedText().size()) : 0};
+}
+
+void TMonkey::CheckEntry(const std::optional<TEntry>& entry, const QString& inserted, const QString& what)
+{
+    if (!entry || !entry->Edit)
+        return;
+    const QString after = entry->Edit->text();
+    QString entered = entry->Before;
+    entered.replace(entry->Start, entry->Length, inserted);
+    if (after != entry->Before && after != entered)
+        Fail(QStringLiteral("%1 into %2 turned \"%3\" into \"%4\" (%5); the entry gives \"%6\"")
+                 .arg(what, entry->Edit->objectName(), entry->Before, after, CodePoints(after), entered));
 }
 
 void TMonkey::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
@@ -723,7 +793,12 @@ void TMonkey::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QStri
         focus = QApplication::focusWidget();
     Log(QStringLiteral("key %1 to %2")
             .arg(QKeySequence(QKeyCombination(modifiers, key)).toString(), NameOf(focus)));
+    const bool paste = (key == Qt::Key_V && modifiers == Qt::ControlModifier)
+                       || (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier);
+    const std::optional<TEntry> entry = paste ? EntryTarget() : std::nullopt;
+    const QString pasted = paste ? PastedText() : QString();
     QTest::sendKeyEvent(QTest::Click, static_cast<QWidget*>(nullptr), key, text, modifiers);
+    CheckEntry(entry, pasted, QStringLiteral("a paste"));
 }
 
 QString TMonkey::RandomUnicode()
@@ -990,16 +1065,16 @@ void TMonkey::PlanFocusEdit(std::size_t input)
 }
 
 // A whole value typed over an edit's text: the thresholds and their neighbours, values off the
-// slider's grid or beyond its range, an exponent, a sign; then, mostly, the focus moves on.
+// slider's grid or beyond its range, a sign, and keys the edit refuses (an exponent mark, a
+// third decimal); then, mostly, the focus moves on.
 void TMonkey::TypedValue()
 {
     static const QStringList values{
         "249", "250", "251", "0,2", "0,19", "0,21", "0,5", "0,49", "0,51", "2", "1,99", "2,01", "2,5", "2,49",
         "2,51", "0,14", "1,25", "1,26", "4", "3,5", "3,6", "5000", "5001", "1000", "1234,5", "0", "00", "-1",
         "-0,3", "1E3", "1,25E3", "0,2E9", ".5", "5.", "99999999999999999999", "700", "1",
-        // Read without the exponent mark, these hold three decimals (1.999, 2.499, 0.201, 0.499),
-        // which the edit rounds to two when the focus moves.
-        "1,99E9", "2,49E9", "0,20E1", "0,49E9"};
+        // The exponent mark refused, these would hold a third decimal, refused too.
+        "1,99E9", "2,49E9", "0,20E1", "0,49E9", "2,495", "0,145"};
     QString value = values[Pick(values.size())];
     if (Chance(700)) // mostly with the locale's decimal separator; else as written
         value.replace(u',', FSeparators.Decimal);
@@ -1012,6 +1087,29 @@ void TMonkey::TypedValue()
     case 2: PlanFocusEdit(Pick(kMarkerCount)); break;
     default: break;
     }
+}
+
+// A text put on the clipboard and pasted with Ctrl+V wherever the keyboard is: numbers as other
+// programs write them, with either decimal mark, digit groups of all kinds, more decimals than the
+// edit keeps, an exponent, digits of other scripts, words.
+void TMonkey::PasteText()
+{
+    const QString d = FSeparators.Decimal;
+    const QString g = FSeparators.Thousands;
+    const QStringList texts{
+        "2" + d + "46", "2.46", "2,46", "0" + d + "14", " 0" + d + "5 ", "5 000", QString::fromUtf16(u"5\u00A0000"),
+        "12" + g + "000", "1" + g + "234" + d + "5", "1.2.3", "1.234,5", "1,234.5", "2" + d + "495", "1E3", "2" + d + "5e1",
+        "-1", "+3", "-", d, "50 00", QString::fromUtf16(u"\u0661\u0662"), QString::fromUtf16(u"\uFF11"), "abc",
+        "12\n34", "\t700\t", "", "99999999999999999", "249", "250", "0" + d + "2", "0" + d + "21", "3" + d + "5",
+        QString::number(Pick(100000)), QString::number(Pick(1000)) + d + QString::number(Pick(100)), RandomUnicode()};
+    const QString text = texts[Pick(texts.size())];
+    ++FPastes;
+    Log(QStringLiteral("clipboard \"%1\" (%2)").arg(text, CodePoints(text)));
+    QGuiApplication::clipboard()->setText(text);
+    if (Chance(200))
+        PressKey(Qt::Key_Insert, Qt::ShiftModifier);
+    else
+        PressKey(Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
 }
 
 // A sign whose digits are deleted leaves a text that reads as no number, which holds 0; it stays
@@ -1071,10 +1169,6 @@ bool TMonkey::eventFilter(QObject* watched, QEvent* event)
         // none) and the menu closes. The main menu's menus stay open for the next events.
         if (qobject_cast<QLineEdit*>(menu->parentWidget()))
             QTimer::singleShot(0, menu, [this, menu] { UseContextMenu(menu); });
-    } else {
-        for (const TInput& input : FInputs)
-            if (watched == input.Edit->Calculator())
-                FCalculatorSince[Index(input.Kind)] = true;
     }
     return false;
 }
@@ -1202,7 +1296,7 @@ QString TMonkey::CheckInputs()
                 problems << QStringLiteral("%1 never handled but its caption is %2")
                                 .arg(name, Color(input.Panel->CaptionColor()));
             lamps << LampProblem(input.Low, false) << (input.High ? LampProblem(input.High, false) : QString());
-            if (!FCalculatorSince[k]) {
+            if (!input.Edit->PopupVisible()) {
                 // Its text can only have stayed empty; its slider can only have moved to a
                 // position whose value shows as that same empty text (0 MoM).
                 if (!input.Edit->text().isEmpty())
@@ -1220,24 +1314,19 @@ QString TMonkey::CheckInputs()
                                 .arg(name, Number(v), Color(input.Panel->CaptionColor()), Color(expected.Caption));
             lamps << LampProblem(input.Low, expected.LowBlinks)
                   << (input.High ? LampProblem(input.High, expected.HighBlinks) : QString());
-            if (!FCalculatorSince[k]) {
-                // Every change of the text since then was handled, and the slider followed it.
-                if (shown != v && ReformattedFrom(shown, v) && !FRoundedSince[k]) {
-                    // Legitimate, but worth knowing how often the panel then shows another alert
-                    // than the value the edit now holds.
-                    FRoundedSince[k] = true;
-                    ++FRounded;
-                    if (AlertFor(input.Kind, shown).Caption != expected.Caption) {
-                        ++FRoundedAcrossThreshold;
-                        Log(QStringLiteral("  %1 rewritten from %2 to \"%3\" on a focus change: the panel keeps the "
-                                           "alert of %2")
-                                .arg(input.Edit->objectName(), Number(v), input.Edit->text()));
-                    }
-                }
-                if (!ReformattedFrom(shown, v))
+            // While the calculator is open the text is its display; the marker keeps the value
+            // it was handled with until a value is accepted.
+            if (!input.Edit->PopupVisible()) {
+                // Every change of the text since then was handled, and the slider followed it:
+                // what the text reads as is what the panel and the results judged, and it reads
+                // as the number it shows, before the edit formats it on leaving and after.
+                if (shown != v)
                     problems << QStringLiteral("%1 was handled with %2 but its edit reads \"%3\" (%4) and no "
                                                "change was reported")
                                     .arg(name, Number(v), input.Edit->text(), Number(shown));
+                if (const QString odd = NotOneNumber(input.Edit->text(), FSeparators); !odd.isEmpty())
+                    problems << QStringLiteral("%1 shows \"%2\" (%3), which reads as %4: %5")
+                                    .arg(name, input.Edit->text(), CodePoints(input.Edit->text()), Number(shown), odd);
                 const int p = SliderPositionFor(v, input.Scale, input.Slider->Min(), input.Slider->Max());
                 if (input.Slider->value() != p)
                     problems << QStringLiteral("%1 handled with %2: slider at %3, expected %4")
@@ -1311,8 +1400,7 @@ QString TMonkey::Summary() const
         boxes << QStringLiteral("%1 %2").arg(kind).arg(count);
     const double seconds = std::max<qint64>(1, FElapsedMs) / 1000.0;
     return QStringLiteral("seed %1: %2 events in %3 s, %4 events/s; %5 markers handled, %6 quits, %7 shell "
-                          "requests, %8 context menus, %9 values rounded by a focus change (%10 across an alert "
-                          "threshold); boxes: %11; mix: %12")
+                          "requests, %8 context menus, %9 pastes of a number text; boxes: %10; mix: %11")
         .arg(FSeed)
         .arg(FIndex)
         .arg(seconds, 0, 'f', 1)
@@ -1321,8 +1409,7 @@ QString TMonkey::Summary() const
         .arg(FQuits)
         .arg(FShellRequests)
         .arg(FContextMenus)
-        .arg(FRounded)
-        .arg(FRoundedAcrossThreshold)
+        .arg(FPastes)
         .arg(boxes.join(QStringLiteral(", ")), kinds.join(QStringLiteral(", ")));
 }
 

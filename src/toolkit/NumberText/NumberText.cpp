@@ -429,6 +429,149 @@ long double ApplyLimits(long double value, const TNumberLimits& limits, bool rai
     return limited;
 }
 
+bool EnteredTextKeepsNumber(std::u16string_view text, const TNumberLimits& limits, const TFormatSettings& settings)
+{
+    const std::u16string& dec = settings.DecimalSeparator;
+    const std::u16string& group = settings.ThousandSeparator;
+    if (!group.empty() && group != dec) {
+        // A digit-group separator groups the digits of a number's integer part: never one among
+        // the decimals, and never one before a first non-zero digit (in a locale that groups
+        // with a comma, "0,5" would read as 5).
+        bool significant = false;
+        for (std::size_t i = 0; i < text.size();) {
+            if (StartsWith(text, i, group)) {
+                if (!significant)
+                    return false;
+                i += group.size();
+            } else if (!dec.empty() && StartsWith(text, i, dec)) {
+                break;
+            } else {
+                significant = significant || (text[i] >= u'1' && text[i] <= u'9');
+                ++i;
+            }
+        }
+        if (const std::size_t at = dec.empty() ? std::u16string_view::npos : text.find(dec);
+            at != std::u16string_view::npos && text.find(group, at) != std::u16string_view::npos)
+            return false;
+    }
+    const std::u16string n = NormaliseNumberText(text, settings, TNormalise::KeepAllCharacters);
+
+    std::size_t decimals = 0;
+    bool afterSeparator = false;
+    int significant = 0;   // digits from the first non-zero one on
+    bool lostDigit = false; // a non-zero digit beyond what the edit shows
+    for (std::size_t i = 0; i < n.size();) {
+        if (!dec.empty() && StartsWith(n, i, dec)) {
+            afterSeparator = true;
+            i += dec.size();
+            continue;
+        }
+        const char16_t c = n[i++];
+        if (c == u'+' || c == u'-')
+            continue;
+        if (c < u'0' || c > u'9')
+            return false; // exponent marks, blanks inside, letters, digits of other scripts
+        if (afterSeparator)
+            ++decimals;
+        if (significant > 0 || c != u'0')
+            ++significant;
+        if (significant > kSignificantDigits && c != u'0')
+            lostDigit = true;
+    }
+    if (decimals > std::min(limits.DecimalPlaces, kMaxDecimalPlaces) || lostDigit)
+        return false;
+    // The decimal separator typed first, alone or after a minus, starts a number such as ",5" and
+    // reads as 0 meanwhile, like a lone minus.
+    if (!dec.empty() && (n == dec || n == u"-" + dec))
+        return true;
+    long double value = 0;
+    if (!TryConvert(n, settings, value))
+        return false;
+    return !(limits.MinValue >= 0 && limits.MaxValue > 0 && value < 0);
+}
+
+namespace {
+
+// Blanks a pasted number may carry around it, or between its digit groups.
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x2007 || c == 0x2009 || c == 0x202F;
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+std::u16string PastedNumberText(std::u16string_view pasted, const TFormatSettings& settings)
+{
+    std::size_t first = 0, last = pasted.size();
+    while (first < last && IsBlank(pasted[first]))
+        ++first;
+    while (last > first && IsBlank(pasted[last - 1]))
+        --last;
+    const std::u16string_view s = pasted.substr(first, last - first);
+
+    const std::u16string& dec = settings.DecimalSeparator;
+    const std::u16string& group = settings.ThousandSeparator;
+    const bool groups = !group.empty() && group != dec;
+    std::u16string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if ((c == u'.' || c == u',') && group != std::u16string_view(&c, 1))
+            out += dec;
+        else if (groups && IsBlank(c) && i > 0 && i + 1 < s.size() && IsDigit(s[i - 1]) && IsDigit(s[i + 1]))
+            out += group;
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+bool PasteKeepsNumber(std::u16string_view pasted, std::u16string_view result, const TNumberLimits& limits,
+                      const TFormatSettings& settings)
+{
+    return std::any_of(pasted.begin(), pasted.end(), IsDigit) && EnteredTextKeepsNumber(result, limits, settings)
+           && DigitGroupsRegular(result, settings);
+}
+
+bool DigitGroupsRegular(std::u16string_view text, const TFormatSettings& settings)
+{
+    const std::u16string& dec = settings.DecimalSeparator;
+    const std::u16string& group = settings.ThousandSeparator;
+    if (group.empty() || group == dec)
+        return true;
+    std::size_t first = 0, last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    std::u16string_view s = text.substr(first, last - first);
+    if (!s.empty() && (s[0] == u'+' || s[0] == u'-'))
+        s.remove_prefix(1);
+
+    const std::size_t separator = dec.empty() ? std::u16string_view::npos : s.find(dec);
+    const std::u16string_view integer = s.substr(0, separator);
+    if (separator != std::u16string_view::npos && s.find(group, separator) != std::u16string_view::npos)
+        return false; // groups among the decimals
+    std::size_t at = integer.find(group);
+    if (at == std::u16string_view::npos)
+        return true;
+    if (at == 0 || at > 3 || integer[0] == u'0')
+        return false;
+    while (at != std::u16string_view::npos) {
+        const std::size_t begin = at + group.size();
+        const std::size_t next = integer.find(group, begin);
+        const std::size_t end = next == std::u16string_view::npos ? integer.size() : next;
+        if (end - begin != 3)
+            return false;
+        at = next;
+    }
+    return true;
+}
+
 std::string ToUtf8(std::u16string_view text)
 {
     std::string out;

@@ -99,6 +99,35 @@ struct TNumberLimits {
 long double ApplyLimits(long double value, const TNumberLimits& limits, bool raiseOnError,
                         const TFormatSettings& settings);
 
+// ---- What the user enters into a numeric edit ----------------------------------------------
+
+// Whether a text the user enters reads as the number it shows, and keeps reading so once the edit
+// writes that number in its own format: digit-group separators only after a first non-zero digit
+// and before the decimal separator; with them dropped, only signs, the
+// digits "0" to "9" and the decimal separator; a text that converts; no more decimals than
+// DecimalPlaces; no non-zero digit beyond the 15 significant digits a value carries; and no
+// negative number while both limits are positive. On the way to a number, a lone minus and a
+// decimal separator alone or after a minus are taken; they read as 0. An exponent mark is refused:
+// the edit reads its text without it, so "1E3" would be judged as 13.
+bool EnteredTextKeepsNumber(std::u16string_view text, const TNumberLimits& limits, const TFormatSettings& settings);
+
+// What a paste puts into a numeric edit: blanks (space, tab, no-break, narrow no-break, thin and
+// figure spaces) removed at both ends; "." and "," the decimal separator unless one of them is the
+// digit-group separator, as typing has them; a blank between two digits the digit-group separator.
+// Anything else is kept as pasted, for the edit's rules to judge.
+std::u16string PastedNumberText(std::u16string_view pasted, const TFormatSettings& settings);
+
+// Whether a paste that puts `pasted` (cleaned up as above) into a numeric edit, leaving `result`
+// there, brings one number: it holds a digit, the result is entered text that keeps its number,
+// and the result's digit groups are regular.
+bool PasteKeepsNumber(std::u16string_view pasted, std::u16string_view result, const TNumberLimits& limits,
+                      const TFormatSettings& settings);
+
+// Whether the digit-group separators of a number text stand where they group digits: in the
+// integer part only, one to three digits before the first (not starting with 0), three after
+// each. A text without them is regular.
+bool DigitGroupsRegular(std::u16string_view text, const TFormatSettings& settings);
+
 // UTF-16 <-> UTF-8, for messages and tests.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);

@@ -876,17 +876,23 @@ void TCustomComboEdit::keyPressEvent(QKeyEvent* event)
 
 void TCustomComboEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!event->commitString().isEmpty() && event->preeditString().isEmpty() && event->replacementLength() == 0) {
-        // Committed text is typed text: it passes the same key handling.
-        const QString committed = event->commitString();
-        for (QChar ch : committed) {
-            QKeyEvent single(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            keyPressEvent(&single);
-        }
-        event->accept();
+    const QString committed = event->commitString();
+    if (committed.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
         return;
     }
-    QLineEdit::inputMethodEvent(event);
+    // Committed text is typed text: it passes the same key handling, also when the input method
+    // meant it to replace text around the caret. What it shows while composing goes to the text
+    // box afterwards, as it is.
+    for (QChar ch : committed) {
+        QKeyEvent single(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        keyPressEvent(&single);
+    }
+    if (!event->preeditString().isEmpty() || !event->attributes().isEmpty()) {
+        QInputMethodEvent composing(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&composing);
+    }
+    event->accept();
 }
 
 void TCustomComboEdit::mousePressEvent(QMouseEvent* event)
@@ -1047,7 +1053,8 @@ void TCustomComboEdit::PasteFromClipboard(QClipboard::Mode mode)
     const auto lineBreak = std::find_if(pasted.cbegin(), pasted.cend(),
                                         [](QChar c) { return c == u'\r' || c == u'\n'; });
     pasted.truncate(lineBreak - pasted.cbegin());
-    insert(pasted);
+    if (TakesPastedText(pasted))
+        insert(pasted);
 }
 
 void TCustomComboEdit::ClearText()

@@ -262,6 +262,9 @@ protected:
     virtual void ReportPopupChange();
     virtual void LoadPopupValue(const DropDownValue& value);
     virtual int DefaultImageIndex() const { return -1; }
+    // Whether a paste may insert this text (the clipboard's first line), which it may rewrite
+    // first; refusing is the descendant's own answer to the user. Here every text is taken.
+    virtual bool TakesPastedText(QString&) { return true; }
     // Puts the edit's text back after a cancelled drop-down or Escape; here it only selects.
     virtual void RestoreEditText();
     // Every change of the text box's text, typed or set.

@@ -5,21 +5,23 @@
 #include "FormatSettings.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr char16_t kEnter = 13;
 constexpr char16_t kEscape = 27;
 constexpr char16_t kBackspace = 8;
-// Typed characters in this range go through the number test; others pass untested.
+// Typed characters from here on go through the number test, whatever their script; the control
+// characters below it are editing keys (Backspace, the clipboard's Ctrl keys).
 constexpr char16_t kFirstTestedChar = 0x20;
-constexpr char16_t kLastTestedChar = 0xFF;
 // The button picture: two 14x12 cells, magenta standing for transparent.
 constexpr int kGlyphCellWidthPx = 14;
 constexpr QRgb kGlyphTransparent = 0xFFFF00FF;
@@ -78,30 +80,7 @@ bool CharKeepsNumber(std::u16string_view text, std::size_t selectionStart, std::
     std::u16string typed(text);
     const std::size_t at = std::min(selectionStart, typed.size());
     typed.replace(at, std::min(selectionLength, typed.size() - at), 1, c);
-    const std::u16string n = NumberText::NormaliseNumberText(typed, settings, NumberText::TNormalise::KeepAllCharacters);
-
-    const std::u16string& dec = settings.DecimalSeparator;
-    if (const std::size_t a = dec.empty() ? std::u16string::npos : n.find(dec); a != std::u16string::npos) {
-        // Only the digits between the separator and an exponent mark count as decimals.
-        const std::size_t e = n.find_first_of(u"Ee");
-        const std::size_t decimals = (e != std::u16string::npos && e > a) ? e - a - dec.size()
-                                                                          : n.size() - a - dec.size();
-        if (decimals > limits.DecimalPlaces)
-            return false;
-    }
-    for (std::size_t i = 0; i < n.size();) {
-        if (!dec.empty() && n.compare(i, dec.size(), dec) == 0) {
-            i += dec.size();
-            continue;
-        }
-        const char16_t ch = n[i++];
-        if (!(ch == u'+' || ch == u'-' || ch == u'E' || ch == u'e' || (ch >= u'0' && ch <= u'9')))
-            return false;
-    }
-    long double value = 0;
-    if (!NumberText::TryConvert(n, settings, value))
-        return false;
-    return !(limits.MinValue >= 0 && limits.MaxValue > 0 && value < 0);
+    return NumberText::EnteredTextKeepsNumber(typed, limits, settings);
 }
 
 // --- TCustomNumEdit ------------------------------------------------------------------------
@@ -165,6 +144,16 @@ long double TCustomNumEdit::Value() const
 }
 
 void TCustomNumEdit::SetValue(long double value)
+{
+    // A number assigned while the drop-down is open becomes the edit's number: the drop-down
+    // closes first without taking its own, so that the change is reported like any other and a
+    // later cancel cannot bring back the text from before.
+    if (PopupVisible())
+        CloseDropDown(false);
+    StoreValue(value);
+}
+
+void TCustomNumEdit::StoreValue(long double value)
 {
     FValue = LimitValue(value, false);
     RefreshEditText();
@@ -278,6 +267,8 @@ void TCustomNumEdit::SetBeepOnError(bool on)
 
 void TCustomNumEdit::SetText(const QString& text)
 {
+    if (PopupVisible())
+        CloseDropDown(false);
     const auto& settings = Settings();
     FValue = LimitValue(NumberText::convert(NumberText::NormaliseNumberText(text.toStdU16String(), settings), settings),
                         false);
@@ -379,7 +370,7 @@ bool TCustomNumEdit::KeyPress(char16_t& key)
         key = dec;
     if (TCustomComboEdit::KeyPress(key))
         return true;
-    if (key >= kFirstTestedChar && key <= kLastTestedChar && !CharKeepsNumber(key)) {
+    if (key >= kFirstTestedChar && !CharKeepsNumber(key)) {
         ErrorBeep();
         return true;
     }
@@ -390,9 +381,33 @@ bool TCustomNumEdit::KeyPress(char16_t& key)
     return false;
 }
 
+void TCustomNumEdit::keyPressEvent(QKeyEvent* event)
+{
+    // A character beyond the basic plane comes as a pair of UTF-16 units, which the character
+    // handling never sees: none of them is part of a number.
+    const QString typed = event->text();
+    if (typed.size() == 2 && typed[0].isHighSurrogate() && !(event->modifiers() & Qt::ControlModifier)) {
+        if (!PopupVisible())
+            ErrorBeep();
+        event->accept();
+        return;
+    }
+    TCustomComboEdit::keyPressEvent(event);
+}
+
 void TCustomNumEdit::RestoreEditText()
 {
-    RefreshEditText();
+    if (PopupVisible()) {
+        // A cancelled drop-down: the text and number from before it opened, exactly.
+        FValue = FValueBeforeDropDown;
+        if (text() != FTextBeforeDropDown) {
+            const bool modified = isModified();
+            setText(FTextBeforeDropDown);
+            setModified(modified);
+        }
+    } else {
+        RefreshEditText();
+    }
     SelectAll();
 }
 
@@ -451,19 +466,59 @@ void TCustomNumEdit::PasteFromClipboard(QClipboard::Mode mode)
     // is pasted, and reading the display would make it the number a cancel restores.
     if (PopupVisible())
         return;
-    const QString old = text();
-    const bool modified = isModified();
-    try {
-        TCustomComboEdit::PasteFromClipboard(mode);
-        ReadEditText();
-    } catch (const std::exception&) {
-        setText(old);
-        setModified(modified);
-        selectAll();
-        if (CanTakeFocus())
-            setFocus(Qt::OtherFocusReason);
-        ErrorBeep();
+    TCustomComboEdit::PasteFromClipboard(mode);
+}
+
+bool TCustomNumEdit::TakesPastedText(QString& pasted)
+{
+    // The pasted text is judged as the text it would leave, before anything changes: a refused
+    // paste raises no change event and leaves the text, the selection aside, as it was.
+    const auto& settings = Settings();
+    const std::u16string cleaned = NumberText::PastedNumberText(pasted.toStdU16String(), settings);
+    std::u16string result = text().toStdU16String();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, start)), result.size());
+    result.replace(at, std::min<std::size_t>(static_cast<std::size_t>(std::max(0, length)), result.size() - at),
+                   cleaned);
+    const NumberText::TNumberLimits limits{FMinValue, FMaxValue, FDecimalPlaces, FDecimalPlaceRound};
+    if (NumberText::PasteKeepsNumber(cleaned, result, limits, settings)) {
+        pasted = QString::fromStdU16String(cleaned);
+        return true;
     }
+    selectAll();
+    if (CanTakeFocus())
+        setFocus(Qt::OtherFocusReason);
+    ErrorBeep();
+    return false;
+}
+
+void TCustomNumEdit::OpenDropDown(bool lockEdit)
+{
+    if (PopupVisible()) {
+        TCustomComboEdit::OpenDropDown(lockEdit);
+        return;
+    }
+    // What a cancel brings back. Loading the drop-down copies its display of the same number into
+    // the text: the edit's own rewrite, not reported.
+    FTextBeforeDropDown = text();
+    FValueBeforeDropDown = Value();
+    TFlagGuard loading(FFormatting);
+    TCustomComboEdit::OpenDropDown(lockEdit);
+}
+
+void TCustomNumEdit::CloseDropDown(bool accept)
+{
+    if (!PopupVisible()) {
+        TCustomComboEdit::CloseDropDown(accept);
+        return;
+    }
+    FDropDownValueTaken = false;
+    TCustomComboEdit::CloseDropDown(accept);
+    // An accepted value is one change of the number, reported once the drop-down counts as
+    // closed, like a value typed.
+    if (std::exchange(FDropDownValueTaken, false) && text() != FTextBeforeDropDown)
+        Change();
 }
 
 void TCustomNumEdit::TakeDropDownValue(const DropDownValue& value)
@@ -476,7 +531,19 @@ void TCustomNumEdit::TakeDropDownValue(const DropDownValue& value)
         if (!ParseLocaleNumber(*t, Settings(), number))
             number = NumberText::convert(*t, Settings());
     }
-    SetValue(LimitValue(number, false));
+    {
+        // Written in the edit's format, with at most its decimals (1/3 shows 0,33), unreported:
+        // CloseDropDown reports the change once.
+        TFlagGuard formatting(FFormatting);
+        StoreValue(number);
+    }
+    // The number is what the text now shows.
+    try {
+        ReadEditText();
+    } catch (const std::exception&) {
+        FValue = FMinValue;
+    }
+    FDropDownValueTaken = true;
 }
 
 void TCustomNumEdit::paintEvent(QPaintEvent* event)

@@ -6,10 +6,8 @@
 
 class TPopupCalculator;
 
-// Whether a number text stays a number with `c` typed over `selectionLength` characters at
-// `selectionStart`: no more decimals than allowed (digits after an exponent mark do not count),
-// only signs, digits, exponent marks and the decimal separator once the digit groups are
-// dropped, a text that converts, and no negative number while the limits are both positive.
+// Whether a number text still reads as the number it shows with `c` typed over `selectionLength`
+// characters at `selectionStart` (NumberText::EnteredTextKeepsNumber).
 bool CharKeepsNumber(std::u16string_view text, std::size_t selectionStart, std::size_t selectionLength,
                      char16_t c, const NumberText::TNumberLimits& limits,
                      const NumberText::TFormatSettings& settings);
@@ -21,7 +19,8 @@ class TCustomNumEdit : public TCustomComboEdit
 public:
     explicit TCustomNumEdit(QWidget* parent = nullptr);
 
-    // Reading re-converts the current text; an unreadable text reads as MinValue.
+    // Reading re-converts the current text; an unreadable text reads as MinValue. Assigning
+    // while the drop-down is open closes it without taking its value.
     long double Value() const;
     void SetValue(long double value);
     // Value truncated toward zero, saturated to the int range.
@@ -59,6 +58,10 @@ public:
     bool Editing() const { return FFocused; }
 
     void PasteFromClipboard(QClipboard::Mode mode = QClipboard::Clipboard) override;
+    // Opening loads the drop-down without reporting a change; a cancel brings back the text it
+    // found; an accepted value is reported once, after the drop-down has closed.
+    void OpenDropDown(bool lockEdit) override;
+    void CloseDropDown(bool accept) override;
 
     // The display pattern for DecimalPlaces and DecimalPlacesAlwaysShown.
     QString EditingFormat() const;
@@ -72,6 +75,8 @@ protected:
     int DefaultImageIndex() const override;
     void TakeDropDownValue(const DropDownValue& value) override;
     void RestoreEditText() override;
+    bool TakesPastedText(QString& pasted) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void Change() override;
     bool KeyPress(char16_t& key) override;
     void DoEnter(Qt::FocusReason reason) override;
@@ -91,6 +96,8 @@ protected:
 
 private:
     void WriteEditText(const QString& text);
+    // Value, limited, and its text in the edit's format.
+    void StoreValue(long double value);
 
     Qt::Alignment FAlignment = Qt::AlignRight;
     bool FFocused = false;
@@ -105,6 +112,11 @@ private:
     bool FFormatting = false;
     QString FDisplayFormat;
     bool FDecimalPlaceRound = false;
+    // The text and number a cancelled drop-down brings back, and whether the drop-down being
+    // closed handed its value over.
+    QString FTextBeforeDropDown;
+    long double FValueBeforeDropDown = 0;
+    bool FDropDownValueTaken = false;
 };
 
 class TCustomCalcEdit : public TCustomNumEdit

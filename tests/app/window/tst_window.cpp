@@ -365,15 +365,18 @@ void TestWindow::panelButtonsResetAndInform()
 void TestWindow::typedValueIsCoupledToTheSlider()
 {
     F->edit_E3->setFocus();
-    // A first 0 moves the slider from 1 MoM to 0, and the value 0 empties the edit.
+    // The slider follows what is typed, and nothing writes back into the text: a first 0 moves
+    // the slider from 1 MoM to 0 and stays "0", judged as 0.
     QTest::keyClick(F->edit_E3, Qt::Key_0);
-    QCOMPARE(F->edit_E3->text(), QString());
+    QCOMPARE(F->edit_E3->text(), QStringLiteral("0"));
     QCOMPARE(F->Track_E3->value(), 0);
-    // With the slider at 0 the 0 stays; 0,1 moves the slider to 1; 0,14 no longer moves it and stays.
-    QTest::keyClicks(F->edit_E3, QStringLiteral("0,14"));
+    QCOMPARE(F->panel_E3->CaptionColor(), kLow);
+    // 0,14 moves the slider to 1 and stays 0,14: a very low estriol.
+    QTest::keyClicks(F->edit_E3, QStringLiteral(",14"));
     QCOMPARE(F->edit_E3->text(), QStringLiteral("0,14"));
     QCOMPARE(F->Track_E3->value(), 1);
     QCOMPARE(F->panel_E3->CaptionColor(), kLow);
+    QVERIFY(F->led_e31->Active());
     // The other inputs still hold 0 at this first change: AFP and hCG read as both collapsed.
     QCOMPARE(F->label_chromo->Caption(), QStringLiteral("*T18* T13, Triploidie"));
 

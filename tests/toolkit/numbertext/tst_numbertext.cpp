@@ -9,6 +9,8 @@ using namespace NumberText;
 namespace {
 TFormatSettings Settings(const QString& name)
 {
+    if (name == "de") // the separators swapped: a decimal comma, points between digit groups
+        return {u",", u".", u"€"};
     return name == "fr" ? FrenchFormatSettings() : CFormatSettings();
 }
 std::u16string U(const QString& s)
@@ -48,6 +50,10 @@ private slots:
     void applyLimitsRaises();
     void applyLimitsNeverBreaksOnExtremes();
     void utf8RoundTrip();
+    void enteredText_data();
+    void enteredText();
+    void pastedText_data();
+    void pastedText();
 };
 
 void TestNumberText::formatFloat_data()
@@ -333,6 +339,75 @@ void TestNumberText::utf8RoundTrip()
     QCOMPARE(FromUtf8(ToUtf8(text)), text);
     QCOMPARE(QString::fromUtf8(ToUtf8(text)), QString::fromStdU16String(text));
     QCOMPARE(FromUtf8("\xff\xc3"), std::u16string(u"\uFFFD\uFFFD"));
+}
+
+// A text being entered: whether it reads as the number it shows (two decimals, no limits).
+void TestNumberText::enteredText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("fr: 0,14") << "fr" << "0,14" << true;
+    QTest::newRow("fr: grouped") << "fr" << "12" + kNnbsp + "345,5" << true;
+    QTest::newRow("fr: on the way: a lone separator") << "fr" << "," << true;
+    QTest::newRow("fr: on the way: minus and separator") << "fr" << "-," << true;
+    QTest::newRow("fr: a lone plus") << "fr" << "+" << false;
+    QTest::newRow("fr: an exponent mark") << "fr" << "1E3" << false;
+    QTest::newRow("fr: a third decimal") << "fr" << "2,495" << false;
+    QTest::newRow("fr: Arabic-Indic digits") << "fr" << QString::fromUtf16(u"\u0661") << false;
+    QTest::newRow("fr: a group among the decimals") << "fr" << "0,2" + kNnbsp + "6" << false;
+    QTest::newRow("fr: a group before any digit") << "fr" << kNnbsp + "5" << false;
+    QTest::newRow("fr: 15 significant digits") << "fr" << "1234567890123,45" << true;
+    QTest::newRow("fr: a 16th significant digit") << "fr" << "1234567890123,456" << false;
+    QTest::newRow("fr: zeros beyond the 15th digit") << "fr" << "10000000000000000000" << true;
+    QTest::newRow("fr: leading zeros do not count") << "fr" << "000000000000000000001" << true;
+    QTest::newRow("C: a comma groups") << "C" << "1,5" << true;
+    QTest::newRow("C: a comma after a lone 0") << "C" << "0,5" << false;
+    QTest::newRow("C: a comma among the decimals") << "C" << "1.2,5" << false;
+    QTest::newRow("de: a point groups") << "de" << "1.234,5" << true;
+}
+
+void TestNumberText::enteredText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, keeps);
+    QCOMPARE(EnteredTextKeepsNumber(U(text), TNumberLimits{}, Settings(locale)), keeps);
+}
+
+// A paste: the text it puts in, and whether its digit groups are regular.
+void TestNumberText::pastedText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("regular");
+    const QString nbsp(QChar(0x00A0));
+    QTest::newRow("fr: a decimal point") << "fr" << "2.46" << "2,46" << true;
+    QTest::newRow("fr: blanks around") << "fr" << "\t 0,14 " + nbsp << "0,14" << true;
+    QTest::newRow("fr: spaces between groups") << "fr" << "1 234 567,5" << "1" + kNnbsp + "234" + kNnbsp + "567,5" << true;
+    QTest::newRow("fr: a no-break space between groups") << "fr" << "5" + nbsp + "000" << "5" + kNnbsp + "000" << true;
+    QTest::newRow("fr: a space before a sign is kept") << "fr" << "- 5" << "- 5" << true;
+    QTest::newRow("fr: a group of two") << "fr" << "50 00" << "50" + kNnbsp + "00" << false;
+    QTest::newRow("fr: a group of four") << "fr" << "5 0000" << "5" + kNnbsp + "0000" << false;
+    QTest::newRow("fr: four digits before a group") << "fr" << "5000 000" << "5000" + kNnbsp + "000" << false;
+    QTest::newRow("C: commas between groups") << "C" << "1,234.5" << "1,234.5" << true;
+    QTest::newRow("C: a space between groups") << "C" << "5 000" << "5,000" << true;
+    QTest::newRow("C: a decimal comma") << "C" << "2,46" << "2,46" << false;
+    QTest::newRow("C: a first group of 0") << "C" << "0,500" << "0,500" << false;
+    QTest::newRow("de: points between groups") << "de" << "1.234,5" << "1.234,5" << true;
+    QTest::newRow("de: a decimal point") << "de" << "2.46" << "2.46" << false;
+}
+
+void TestNumberText::pastedText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    QFETCH(bool, regular);
+    const std::u16string cleaned = PastedNumberText(U(pasted), Settings(locale));
+    QCOMPARE(Q(cleaned), text);
+    QCOMPARE(DigitGroupsRegular(cleaned, Settings(locale)), regular);
 }
 
 QTEST_GUILESS_MAIN(TestNumberText)

@@ -7,6 +7,8 @@
 #include "NumEdits.h"
 #include "TrackBar.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -52,7 +54,7 @@ struct TPanel {
     }
     void VerifyNothingElseChanged() const
     {
-        QCOMPARE(other->text(), QStringLiteral("1,5"));
+        QCOMPARE(static_cast<double>(other->Value()), 1.5);
         QCOMPARE(otherChanges, 0);
         QCOMPARE(slider->Position(), 10);
         QCOMPARE(sliderChanges, 0);
@@ -75,7 +77,8 @@ class TestBadInput : public QObject
 private slots:
     void init() { Locale::SetFormatSettings(NumberText::FrenchFormatSettings()); }
 
-    // What is left after typing the input key by key into the empty edit.
+    // What is left after typing the input key by key into the empty edit. A character that would
+    // leave a text reading as another number than it shows is refused with a beep.
     void typed_data()
     {
         QTest::addColumn<QString>("input");
@@ -85,11 +88,13 @@ private slots:
         QTest::newRow("empty text") << "" << "" << 0.0 << 0;
         QTest::newRow("lone plus: refused") << "+" << "" << 0.0 << 1;
         QTest::newRow("lone minus: kept, reads 0") << "-" << "-" << 0.0 << 0;
+        QTest::newRow("a decimal separator first: kept, then 0,5") << ",5" << ",5" << 0.5 << 0;
+        QTest::newRow("a decimal point first: the comma, then -0,5") << "-.5" << "-,5" << -0.5 << 0;
         QTest::newRow("both separators") << "1" + kNarrowNoBreak + "234,5" << "1" + kNarrowNoBreak + "234,5" << 1234.5 << 0;
         QTest::newRow("a second decimal separator: refused") << "1,2,3" << "1,23" << 1.23 << 1;
         QTest::newRow("a third decimal digit: refused") << "1,234" << "1,23" << 1.23 << 1;
-        QTest::newRow("exponent form: the mark is not read") << "2E3" << "2E3" << 23.0 << 0;
-        QTest::newRow("1e400: within reach while typing") << "1e400" << "1e400" << 1400.0 << 0;
+        QTest::newRow("exponent form: the mark refused") << "2E3" << "23" << 23.0 << 1;
+        QTest::newRow("1e400: the mark refused") << "1e400" << "1400" << 1400.0 << 1;
         QTest::newRow("inf: every letter refused") << "inf" << "" << 0.0 << 3;
         QTest::newRow("nan: every letter refused") << "nan" << "" << 0.0 << 3;
         QTest::newRow("surrounding blanks") << " 12 " << " 12 " << 12.0 << 0;
@@ -97,11 +102,17 @@ private slots:
         QTest::newRow("U+00A0: refused") << "1" + kNoBreak + "234" << "1234" << 1234.0 << 1;
         QTest::newRow("U+202F: the group separator") << "1" + kNarrowNoBreak + "234" << "1" + kNarrowNoBreak + "234"
                                                      << 1234.0 << 0;
-        QTest::newRow("Arabic-Indic digits pass untested, read 0") << kArabicIndic << kArabicIndic << 0.0 << 0;
-        QTest::newRow("full-width digits pass untested, read 0") << kFullWidth << kFullWidth << 0.0 << 0;
+        QTest::newRow("Arabic-Indic digits: refused") << kArabicIndic << "" << 0.0 << 2;
+        QTest::newRow("full-width digits: refused") << kFullWidth << "" << 0.0 << 2;
+        QTest::newRow("Arabic-Indic digits after Latin ones: refused") << "1" + kArabicIndic << "1" << 1.0 << 2;
+        QTest::newRow("a 16th significant digit: refused") << "1234567890123456" << "123456789012345"
+                                                           << 123456789012345.0 << 1;
+        QTest::newRow("zeros beyond the 15th digit: kept") << "1000000000000000000" << "1000000000000000000" << 1e18
+                                                           << 0;
         QTest::newRow("a line feed is dropped") << "12\n34" << "1234" << 1234.0 << 0;
         QTest::newRow("a tab is dropped") << "12\t3" << "123" << 123.0 << 0;
         QTest::newRow("a control character is not inserted") << QString("1") + QChar(1) + "2" << "12" << 12.0 << 0;
+        QTest::newRow("DEL as a character: refused") << QString("1") + QChar(0x7F) + "2" << "12" << 12.0 << 1;
     }
     void typed()
     {
@@ -118,55 +129,124 @@ private slots:
         p.VerifyNothingElseChanged();
     }
 
-    // What is left after pasting the input into the edit holding 7.
+    // A character beyond the basic plane arrives as one key carrying two UTF-16 units.
+    void typedCharacterBeyondTheBasicPlaneIsRefused()
+    {
+        TPanel p;
+        Type(p.edit, QStringLiteral("1"));
+        p.changes = 0;
+        const int before = Application::BeepCount();
+        const QString boldOne = QString::fromUcs4(U"\U0001D7CF"); // MATHEMATICAL BOLD DIGIT ONE
+        QTest::sendKeyEvent(QTest::Press, p.edit, Qt::Key_unknown, boldOne, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, p.edit, Qt::Key_unknown, boldOne, Qt::NoModifier);
+        QCOMPARE(p.edit->text(), QStringLiteral("1"));
+        QCOMPARE(Application::BeepCount() - before, 1);
+        QCOMPARE(p.changes, 0);
+    }
+
+    // Text an input method commits is typed text, also when it meant to replace text around the
+    // caret.
+    void committedTextIsTyped()
+    {
+        TPanel p;
+        QInputMethodEvent commit(QString(), {});
+        commit.setCommitString(QStringLiteral("2") + kArabicIndic + QStringLiteral(",5"), -1, 1);
+        QApplication::sendEvent(p.edit, &commit);
+        QCOMPARE(p.edit->text(), QStringLiteral("2,5"));
+        QCOMPARE(static_cast<double>(p.edit->Value()), 2.5);
+    }
+
+    // What is left after pasting the input over the whole text of the edit holding 7. A paste is
+    // judged by the text it would leave, before anything changes: refused, it raises no change.
     void pasted_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
-        QTest::addColumn<int>("beeps");
+        QTest::addColumn<bool>("refused");
         const QString tenThousandDigits(10000, u'9');
-        QTest::newRow("empty clipboard: nothing pasted") << "" << "7" << 7.0 << 0;
-        QTest::newRow("lone plus: restored, beep") << "+" << "7" << 7.0 << 1;
-        QTest::newRow("lone minus: taken, reads 0") << "-" << "-" << 0.0 << 0;
-        QTest::newRow("both separators") << "1" + kNarrowNoBreak + "234,5" << "1" + kNarrowNoBreak + "234,5" << 1234.5 << 0;
-        QTest::newRow("a point and a comma read as two separators: restored") << "1.234,5" << "7" << 7.0 << 1;
-        QTest::newRow("a second decimal separator: restored") << "1.2.3" << "7" << 7.0 << 1;
-        QTest::newRow("a third decimal digit: taken") << "1,234" << "1,234" << 1.234 << 0;
-        QTest::newRow("exponent form: the mark is not read") << "2E3" << "2E3" << 23.0 << 0;
-        QTest::newRow("1e400: read without its mark") << "1e400" << "1e400" << 1400.0 << 0;
-        QTest::newRow("inf: taken, reads 0") << "inf" << "inf" << 0.0 << 0;
-        QTest::newRow("nan: taken, reads 0") << "nan" << "nan" << 0.0 << 0;
-        QTest::newRow("surrounding blanks") << " 12 " << " 12 " << 12.0 << 0;
-        QTest::newRow("U+00A0 is dropped when read") << "1" + kNoBreak + "234" << "1" + kNoBreak + "234" << 1234.0 << 0;
-        QTest::newRow("Arabic-Indic digits: taken, read 0") << kArabicIndic << kArabicIndic << 0.0 << 0;
-        QTest::newRow("full-width digits: taken, read 0") << kFullWidth << kFullWidth << 0.0 << 0;
-        QTest::newRow("10,000 digits overflow: restored") << tenThousandDigits << "7" << 7.0 << 1;
-        QTest::newRow("10,000 letters: taken, read 0") << QString(10000, u'x') << QString(10000, u'x') << 0.0 << 0;
-        QTest::newRow("text after a line break is left out") << "12\r\n34" << "12" << 12.0 << 0;
-        QTest::newRow("control characters are dropped when read") << QString("1") + QChar(1) + "2"
-                                                                   << QString("1") + QChar(1) + "2" << 12.0 << 0;
+        const QString fr = QStringLiteral("fr");
+        const QString seven = QStringLiteral("7");
+        QTest::newRow("empty clipboard: nothing pasted") << fr << "" << seven << 7.0 << false;
+        QTest::newRow("lone plus: refused") << fr << "+" << seven << 7.0 << true;
+        QTest::newRow("lone minus: refused") << fr << "-" << seven << 7.0 << true;
+        QTest::newRow("lone decimal separator: refused") << fr << "," << seven << 7.0 << true;
+        QTest::newRow("both separators") << fr << "1" + kNarrowNoBreak + "234,5" << "1" + kNarrowNoBreak + "234,5"
+                                         << 1234.5 << false;
+        QTest::newRow("decimal comma") << fr << "2,46" << "2,46" << 2.46 << false;
+        QTest::newRow("decimal point: shown as the comma") << fr << "2.46" << "2,46" << 2.46 << false;
+        QTest::newRow("grouped by a space") << fr << "5 000" << "5" + kNarrowNoBreak + "000" << 5000.0 << false;
+        QTest::newRow("grouped by U+00A0") << fr << "1" + kNoBreak + "234" << "1" + kNarrowNoBreak + "234" << 1234.0
+                                           << false;
+        QTest::newRow("surrounding blanks: trimmed") << fr << " 0,14\t" << "0,14" << 0.14 << false;
+        QTest::newRow("a point and a comma read as two separators: refused") << fr << "1.234,5" << seven << 7.0 << true;
+        QTest::newRow("a second decimal separator: refused") << fr << "1.2.3" << seven << 7.0 << true;
+        QTest::newRow("a third decimal digit: refused") << fr << "2,495" << seven << 7.0 << true;
+        QTest::newRow("a group of two digits: refused") << fr << "50 00" << seven << 7.0 << true;
+        QTest::newRow("exponent form: refused") << fr << "1E3" << seven << 7.0 << true;
+        QTest::newRow("1e400: refused") << fr << "1e400" << seven << 7.0 << true;
+        QTest::newRow("inf: refused") << fr << "inf" << seven << 7.0 << true;
+        QTest::newRow("nan: refused") << fr << "nan" << seven << 7.0 << true;
+        QTest::newRow("blanks only: refused") << fr << " \t " << seven << 7.0 << true;
+        QTest::newRow("Arabic-Indic digits: refused") << fr << kArabicIndic << seven << 7.0 << true;
+        QTest::newRow("full-width digits: refused") << fr << kFullWidth << seven << 7.0 << true;
+        QTest::newRow("10,000 digits: refused") << fr << tenThousandDigits << seven << 7.0 << true;
+        QTest::newRow("10,000 letters: refused") << fr << QString(10000, u'x') << seven << 7.0 << true;
+        QTest::newRow("text after a line break is left out") << fr << "12\r\n34" << "12" << 12.0 << false;
+        QTest::newRow("control characters: refused") << fr << QString("1") + QChar(1) + "2" << seven << 7.0 << true;
+        QTest::newRow("C: decimal point") << "C" << "2.46" << "2.46" << 2.46 << false;
+        QTest::newRow("C: grouped by commas") << "C" << "1,234.5" << "1,234.5" << 1234.5 << false;
+        QTest::newRow("C: grouped by a space: shown with the comma") << "C" << "5 000" << "5,000" << 5000.0 << false;
+        QTest::newRow("C: a decimal comma is no digit group: refused") << "C" << "2,46" << seven << 7.0 << true;
+        QTest::newRow("C: a group after a leading 0: refused") << "C" << "0,500" << seven << 7.0 << true;
     }
     void pasted()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, input);
         QFETCH(QString, text);
         QFETCH(double, value);
-        QFETCH(int, beeps);
+        QFETCH(bool, refused);
+        TLocaleScope scope(SettingsNamed(locale));
         TPanel p;
         p.edit->SetValue(7);
         p.edit->selectAll();
+        p.changes = 0;
         SetClipboard(input);
         const int before = Application::BeepCount();
         QTest::keyClick(p.edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(p.edit->text(), text);
         QCOMPARE(static_cast<double>(p.edit->Value()), value);
-        QCOMPARE(Application::BeepCount() - before, beeps);
-        if (beeps > 0) {
+        QCOMPARE(Application::BeepCount() - before, refused ? 1 : 0);
+        QCOMPARE(p.changes, text == u"7" ? 0 : 1);
+        if (refused) {
             QVERIFY(!p.edit->isModified());
-            QCOMPARE(p.edit->selectedText(), text); // restored and selected
+            QCOMPARE(p.edit->selectedText(), text); // left as it was, and selected
         }
         p.VerifyNothingElseChanged();
+    }
+
+    // The text a paste leaves counts, not the pasted text alone.
+    void pasteIsJudgedWithTheTextAroundIt_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a second decimal: taken") << "6" << "2,46";
+        QTest::newRow("a third decimal: refused") << "66" << "2,4";
+        QTest::newRow("a second separator: refused") << ",5" << "2,4";
+    }
+    void pasteIsJudgedWithTheTextAroundIt()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, text);
+        TPanel p;
+        Type(p.edit, QStringLiteral("2,4"));
+        p.changes = 0;
+        SetClipboard(pasted);
+        QTest::keyClick(p.edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(p.edit->text(), text);
+        QCOMPARE(p.changes, text == u"2,4" ? 0 : 1);
     }
 };
 

@@ -181,24 +181,27 @@ private slots:
         QCOMPARE(e.changes, 0);
     }
 
+    // Opening loads the calculator with the edit's number and reports nothing; cancelling brings
+    // the text back as it was and reports nothing; an accepted value is reported once, after the
+    // drop-down has closed, when it changed the text, and the edit then reads what it shows.
     void changeEventsAroundTheCalculator_data()
     {
         QTest::addColumn<double>("previous"); // opened and cancelled on this value first
         QTest::addColumn<double>("start");
         QTest::addColumn<bool>("enablePopupChange");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<int>("onOpen");
         QTest::addColumn<int>("whileOpen");
         QTest::addColumn<QString>("after");
         const QString grouped = QString::fromUtf16(u"1\u202F234,5");
-        // Opening copies the calculator's ungrouped display into the edit: one change.
         const double none = -1;
-        QTest::newRow("accepted with Enter: no change") << none << 1234.5 << false << "\r" << 1 << 0 << grouped;
-        QTest::newRow("cancelled with Escape: no change") << none << 1234.5 << false << "7\x1b" << 1 << 0 << grouped;
-        QTest::newRow("an empty edit gets the calculator's new 0") << 2.5 << 0.0 << false << "\x1b" << 1 << 0 << "";
-        QTest::newRow("the calculator's 0 unchanged: no change") << none << 0.0 << false << "\x1b" << 0 << 0 << "";
-        QTest::newRow("the text already in the calculator's form") << none << 2.5 << false << "*4\r" << 0 << 0 << "10";
-        QTest::newRow("EnablePopupChange reports each display") << none << 2.5 << true << "*4\r" << 0 << 3 << "10";
+        QTest::newRow("accepting the number it opened with: no change") << none << 1234.5 << false << "\r" << 0
+                                                                       << grouped;
+        QTest::newRow("cancelled with Escape: no change") << none << 1234.5 << false << "7\x1b" << 0 << grouped;
+        QTest::newRow("an empty edit stays empty") << 2.5 << 0.0 << false << "\x1b" << 0 << "";
+        QTest::newRow("a calculation accepted: one change") << none << 2.5 << false << "*4\r" << 1 << "10";
+        QTest::newRow("1/3 shows and reads 0,33") << none << 1.0 << false << "/3\r" << 1 << "0,33";
+        QTest::newRow("2,495 shows and reads 2,5") << none << 0.0 << false << "2,495\r" << 1 << "2,5";
+        QTest::newRow("EnablePopupChange reports each display too") << none << 2.5 << true << "*4\r" << 4 << "10";
     }
     void changeEventsAroundTheCalculator()
     {
@@ -206,7 +209,6 @@ private slots:
         QFETCH(double, start);
         QFETCH(bool, enablePopupChange);
         QFETCH(QString, keys);
-        QFETCH(int, onOpen);
         QFETCH(int, whileOpen);
         QFETCH(QString, after);
         TEdit e;
@@ -219,17 +221,69 @@ private slots:
         e.edit->SetValue(start);
         int popupChanges = 0;
         e.edit->FOnPopupChange = [&](TObject*) { ++popupChanges; };
+        QString reported;
+        e.edit->OnChange = [&](TObject*) {
+            ++e.changes;
+            reported = e.edit->text();
+        };
         e.changes = 0;
         e.Open();
         e.Panel()->SetKeyPressPauseMs(0);
-        QCOMPARE(e.changes, onOpen);
+        QCOMPARE(e.changes, 0);
         QCOMPARE(popupChanges, 0);
-        e.changes = 0;
         Type(e.edit, keys);
         QVERIFY(!e.edit->PopupVisible());
         QCOMPARE(e.changes, whileOpen);
         QCOMPARE(e.edit->text(), after);
-        QVERIFY(popupChanges >= whileOpen);
+        if (whileOpen > 0)
+            QCOMPARE(reported, after); // the last report sees the text as it stays
+        long double shown = 0;
+        QVERIFY(NumberText::TryConvert(NumberText::NormaliseNumberText(after.toStdU16String(), Locale::FormatSettings()),
+                                       Locale::FormatSettings(), shown));
+        QCOMPARE(e.edit->Value(), shown);
+    }
+
+    // A number assigned while the calculator is open (a slider moved under it, a menu command)
+    // closes it without taking its display; the assigned number is the edit's and is reported.
+    void assigningWhileOpenClosesWithoutTaking()
+    {
+        TEdit e;
+        e.edit->SetValue(2.5L);
+        e.Open();
+        e.Panel()->SetKeyPressPauseMs(0);
+        Type(e.edit, QStringLiteral("7"));
+        e.changes = 0;
+        e.edit->SetValue(1.8L);
+        QVERIFY(!e.edit->PopupVisible());
+        QVERIFY(!e.edit->Calculator()->isVisible());
+        QCOMPARE(e.edit->text(), QStringLiteral("1,8"));
+        QCOMPARE(e.edit->Value(), 1.8L);
+        QCOMPARE(e.changes, 1);
+    }
+
+    // A cancel brings back the very text the calculator found, however it was written.
+    void cancellingBringsBackTheText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("ungrouped") << "12000";
+        QTest::newRow("a trailing separator") << "1,";
+        QTest::newRow("a lone minus") << "-";
+        QTest::newRow("a leading zero") << "0";
+    }
+    void cancellingBringsBackTheText()
+    {
+        QFETCH(QString, typed);
+        TEdit e;
+        Type(e.edit, typed);
+        const long double value = e.edit->Value();
+        e.changes = 0;
+        e.Open();
+        e.Panel()->SetKeyPressPauseMs(0);
+        Type(e.edit, QStringLiteral("9\x1b"));
+        QVERIFY(!e.edit->PopupVisible());
+        QCOMPARE(e.edit->text(), typed);
+        QCOMPARE(e.edit->Value(), value);
+        QCOMPARE(e.changes, 0);
     }
 
     void typedKeysArePressedVisibly()

@@ -44,6 +44,12 @@ public:
         else
             EntryTest::Type(FEdit.get(), QString::fromStdU16String(std::u16string(text)));
     }
+    void Paste(std::u16string_view text) override
+    {
+        FEdit->selectAll();
+        EntryTest::SetClipboard(QString::fromStdU16String(std::u16string(text)));
+        FEdit->PasteFromClipboard();
+    }
 
 private:
     std::unique_ptr<TTrackBar> FSlider;

@@ -162,7 +162,8 @@ private slots:
         QVERIFY(!w.Calculator()->isVisible());
         QCOMPARE(w.edit->Value(), accepts ? 7.0L : 2.5L);
         QCOMPARE(w.edit->text(), accepts ? QStringLiteral("7") : QStringLiteral("2,5"));
-        QCOMPARE(w.changes, 0); // neither the accepted value nor the restored text is reported
+        // The accepted value is reported once, the restored text not at all.
+        QCOMPARE(w.changes, accepts ? 1 : 0);
         QVERIFY(!w.edit->isReadOnly());
         QTest::qWait(50);
         QVERIFY2(!w.edit->PopupVisible(), "the drop-down opened again");

@@ -185,8 +185,10 @@ private slots:
         QTest::newRow("fr: a point becomes the comma") << "fr" << false << "1.25" << "1,25" << 1.25 << 0;
         QTest::newRow("fr: a third decimal is refused") << "fr" << false << "1,256" << "1,25" << 1.25 << 1;
         QTest::newRow("fr: a second separator is refused") << "fr" << false << "1,2,3" << "1,23" << 1.23 << 1;
-        QTest::newRow("fr: decimals stop at the exponent") << "fr" << false << "1,25E3" << "1,25E3" << 1.253 << 0;
-        QTest::newRow("fr: 1E3 reads without its mark") << "fr" << false << "1E3" << "1E3" << 13.0 << 0;
+        // The edit reads its text without an exponent mark: typing one would show a number it
+        // does not judge.
+        QTest::newRow("fr: an exponent mark is refused") << "fr" << false << "1E3" << "13" << 13.0 << 1;
+        QTest::newRow("fr: after the mark, a third decimal too") << "fr" << false << "1,25e3" << "1,25" << 1.25 << 2;
         QTest::newRow("fr: letters are refused") << "fr" << false << "a1b" << "1" << 1.0 << 2;
         QTest::newRow("fr: a lone minus is kept") << "fr" << false << "-" << "-" << 0.0 << 0;
         QTest::newRow("fr: a lone plus is refused") << "fr" << false << "+" << "" << 0.0 << 1;
@@ -195,6 +197,11 @@ private slots:
         QTest::newRow("C: a point is the decimal separator") << "C" << false << "2.75" << "2.75" << 2.75 << 0;
         QTest::newRow("C: a comma is a digit group") << "C" << false << "1,5" << "1,5" << 15.0 << 0;
         QTest::newRow("C: a third decimal is refused") << "C" << false << "0.125" << "0.12" << 0.12 << 1;
+        // A digit group stands in the integer part, after a first non-zero digit.
+        QTest::newRow("C: a comma after a lone 0 is refused") << "C" << false << "0,5" << "05" << 5.0 << 1;
+        QTest::newRow("C: a comma among the decimals is refused") << "C" << false << "0.2,6" << "0.26" << 0.26 << 1;
+        QTest::newRow("fr: a group separator among the decimals is refused") << "fr" << false << "0,2" + kGroup + "6"
+                                                                             << "0,26" << 0.26 << 1;
         QTest::newRow("0..10: the digit after a minus is refused") << "fr" << true << "-5" << "-" << 0.0 << 1;
         QTest::newRow("0..10: above the limit can be typed") << "fr" << true << "12" << "12" << 10.0 << 0;
     }
