@@ -244,6 +244,18 @@ void TEditButton::Paint(QPainter& painter)
     }
 }
 
+bool TEditButton::event(QEvent* event)
+{
+    // A press on the button closes an open drop-down and may take its value, a change of the
+    // edit. Qt goes on with the button after its press handler, and the owner's handler may free
+    // the edit with its button: the edit reports the change once the button's event is over.
+    if (!FEdit)
+        return TImageSpeedButton::event(event);
+    bool handled = false;
+    FEdit->WithChangesHeld([&] { handled = TImageSpeedButton::event(event); });
+    return handled;
+}
+
 void TEditButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !FEdit) {

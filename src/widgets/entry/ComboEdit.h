@@ -89,6 +89,7 @@ public:
     void Click() override;
 
 protected:
+    bool event(QEvent* event) override;
     void Paint(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -37,17 +37,28 @@ char16_t SingleChar(const std::u16string& separator)
     return separator.size() == 1 ? separator[0] : char16_t(0);
 }
 
-// Restores a flag on leaving a scope.
+// Sets a flag for a scope and restores it on leaving. When the scope runs the owner's handlers,
+// pass the widget that holds the flag: a handler may free it, and the flag goes with it.
 class TFlagGuard {
 public:
-    explicit TFlagGuard(bool& flag) : FFlag(flag), FOld(flag) { FFlag = true; }
-    ~TFlagGuard() { FFlag = FOld; }
+    explicit TFlagGuard(bool& flag, const QObject* holder = nullptr)
+        : FFlag(flag), FOld(flag), FHolder(holder), FWatched(holder != nullptr)
+    {
+        FFlag = true;
+    }
+    ~TFlagGuard()
+    {
+        if (!FWatched || FHolder)
+            FFlag = FOld;
+    }
     TFlagGuard(const TFlagGuard&) = delete;
     TFlagGuard& operator=(const TFlagGuard&) = delete;
 
 private:
     bool& FFlag;
     bool FOld;
+    QPointer<const QObject> FHolder;
+    bool FWatched;
 };
 
 // Digit grouping of a normalised number text: the integer digits after a leading sign, up to
@@ -503,7 +514,7 @@ void TCustomNumEdit::OpenDropDown(bool lockEdit)
     // the text: the edit's own rewrite, not reported.
     FTextBeforeDropDown = text();
     FValueBeforeDropDown = Value();
-    TFlagGuard loading(FFormatting);
+    TFlagGuard loading(FFormatting, this); // showing the drop-down runs OnPopupShown
     TCustomComboEdit::OpenDropDown(lockEdit);
 }
 
@@ -514,7 +525,10 @@ void TCustomNumEdit::CloseDropDown(bool accept)
         return;
     }
     FDropDownValueTaken = false;
-    TCustomComboEdit::CloseDropDown(accept);
+    const QPointer<TCustomNumEdit> alive(this);
+    TCustomComboEdit::CloseDropDown(accept); // runs OnPopupHidden, which may free the edit
+    if (!alive)
+        return;
     // An accepted value is one change of the number, reported once the drop-down counts as
     // closed, like a value typed.
     if (std::exchange(FDropDownValueTaken, false) && text() != FTextBeforeDropDown)

@@ -282,14 +282,15 @@ const TCase kCases[] = {
          s.Show();
          QTest::mouseClick(edit->Button(), Qt::LeftButton, {}, Centre(edit->Button()));
      }},
-    {"numeric edit: the display copied on opening frees the edit",
+    {"numeric edit: the value accepted by a press on the button frees the edit",
      [](TScene& s) {
-         // Opening shows the calculator's ungrouped display in the edit: a change.
-         TCalcEdit* edit = NewEdit(s);
-         edit->SetValue(1234.5L);
+         // A press on the button while the calculator is open takes its value: a change,
+         // reported once the drop-down has closed.
+         TCalcEdit* edit = OpenCalculator(s, 2.5L);
+         QTest::keyClicks(edit, QStringLiteral("*4"));
          edit->OnChange = s.Freeing();
-         s.Show();
-         QTest::mouseClick(edit->Button(), Qt::LeftButton, {}, Centre(edit->Button()));
+         // The press alone closes the drop-down; the button is gone before any release.
+         QTest::mousePress(edit->Button(), Qt::LeftButton, {}, Centre(edit->Button()));
      }},
     {"numeric edit: drop-down shown frees the edit",
      [](TScene& s) {
@@ -304,6 +305,14 @@ const TCase kCases[] = {
          TCalcEdit* edit = OpenCalculator(s);
          edit->OnPopupHidden = s.Freeing();
          QTest::keyClick(edit, Qt::Key_Escape);
+     }},
+    {"calculator: the result accepted by a click on its = key frees the edit",
+     [](TScene& s) {
+         TCalcEdit* edit = OpenCalculator(s, 2.5L);
+         QTest::keyClicks(edit, QStringLiteral("*4"));
+         edit->OnChange = s.Freeing();
+         TLocCalculator* panel = edit->Calculator()->CalcPanel();
+         QTest::mouseClick(panel->KeyButton(cbEql), Qt::LeftButton, {}, Centre(panel->KeyButton(cbEql)));
      }},
     {"calculator: value taken on closing frees the edit",
      [](TScene& s) {
