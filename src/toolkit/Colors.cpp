@@ -362,7 +362,8 @@ QColor TextColorOn(TColor text, const TSurface& surface)
     if (!IsSystemColor(text))
         return ToQColor(text);
     const QColor paired = PairedTextColor(text, surface.Color);
-    if (!surface.Shown.isValid())
+    if (!surface.Shown.isValid() || ContrastRatio(paired, surface.Shown) >= kReadableContrast)
         return paired;
-    return ReadableAgainst(paired, std::span<const QColor>(&surface.Shown, 1));
+    const QColor black(Qt::black), white(Qt::white);
+    return ContrastRatio(black, surface.Shown) >= ContrastRatio(white, surface.Shown) ? black : white;
 }

@@ -98,7 +98,8 @@ std::optional<TColor> StringToColor(const QString& text);
 //    (the info background under the blue actions, the active caption under white caption text)
 //    moves instead. Where the fixed colour already reads, nothing moves.
 // 3. A text colour of the desktop that still falls short of 4.5:1 after rule 1 (some themes pair
-//    white with white, and rule 2 may have moved the ground) moves its lightness the same way.
+//    white with white, and rule 2 may have moved the ground) is drawn in black or white, whichever
+//    reads better there: a text that has to move at all is best moved all the way.
 //
 // Contrast is the ratio of WCAG 2.1 between relative luminances; 4.5:1 is its AA level for text.
 
@@ -113,7 +114,7 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // `background`, when `text` is a system text colour; else `text` as it is.
 QColor PairedTextColor(TColor text, TColor background);
 
-// Rules 2 and 3: `color` with its lightness moved by the least amount that gives it at least
+// Rule 2: `color` with its lightness moved by the least amount that gives it at least
 // kReadableContrast against each of `others` (all of them at once when some are lighter and some
 // darker, where a lightness between them allows it; else the lightness with the best of the
 // worst ratios). `color` itself when it already reads against them all.
@@ -132,5 +133,5 @@ struct TSurface {
 QColor BackgroundColorFor(TColor background, std::span<const TColor> texts);
 QColor BackgroundColorFor(TColor background, std::initializer_list<TColor> texts);
 // The colour a text set to `text` is drawn in on `surface`: a fixed colour as it is, a system
-// colour paired with the surface (rule 1) and then made to read on it (rule 3).
+// colour paired with the surface (rule 1), black or white where that falls short (rule 3).
 QColor TextColorOn(TColor text, const TSurface& surface);
