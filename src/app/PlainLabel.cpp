@@ -1,5 +1,6 @@
 #include "PlainLabel.h"
 
+#include "Accessibility.h"
 #include "ExPanel.h"
 
 #include <QEvent>
@@ -31,6 +32,7 @@ void TLabel::SetCaption(const QString& caption)
         return;
     FCaption = caption;
     update();
+    NotifyAccessibleNameChanged(this);
 }
 
 void TLabel::SetFontColor(TColor color)

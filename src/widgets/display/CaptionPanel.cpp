@@ -1,5 +1,6 @@
 #include "CaptionPanel.h"
 
+#include "Accessibility.h"
 #include "SystemMetrics.h"
 
 #include <QFontMetrics>
@@ -285,6 +286,7 @@ void TCaptionPanel::SetCaption(const QString& caption)
     FCaption = caption;
     FCaptionTextReady = false;
     update();
+    NotifyAccessibleNameChanged(this);
 }
 
 void TCaptionPanel::SetCaptionColor(TColor color)

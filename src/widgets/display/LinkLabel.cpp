@@ -1,5 +1,6 @@
 #include "LinkLabel.h"
 
+#include "Accessibility.h"
 #include "Align.h"
 #include "ExPanel.h"
 
@@ -102,6 +103,7 @@ void TCustomLinkLabel::SetCaption(const QString& caption)
     }
     ApplyFontToRoot();
     Invalidate();
+    NotifyAccessibleNameChanged(this);
     NotifyCaptionChanged();
 }
 
