@@ -120,12 +120,12 @@ QAccessibleInterface* WindowFactory(const QString&, QObject* object)
     return nullptr;
 }
 
-// Sets a description and signals its change, only when it changes.
+// Sets a description, only when it changes.
 void SetDescription(QWidget* widget, const QString& description)
 {
     if (widget->accessibleDescription() == description)
         return;
-    widget->setAccessibleDescription(description);
+    widget->setAccessibleDescription(description); // Qt signals the change
 }
 
 struct TInputWidgets {

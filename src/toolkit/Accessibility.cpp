@@ -126,7 +126,7 @@ void RegisterAccessibleContainer(const QMetaObject& meta)
 
 void NotifyAccessibleNameChanged(QWidget* widget)
 {
-    if (!QAccessible::isActive() || !widget->accessibleName().isEmpty())
+    if (!widget->accessibleName().isEmpty())
         return;
     QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);

@@ -25,7 +25,7 @@ void RegisterAccessibleDecoration(const QMetaObject& meta);
 void RegisterAccessibleContainer(const QMetaObject& meta);
 
 // Tells assistive technologies that the text a widget is named by has changed (its caption), unless
-// an accessible name set on it stands in for that text. Costs nothing while none listens.
+// an accessible name set on it stands in for that text.
 void NotifyAccessibleNameChanged(QWidget* widget);
 
 // The widgets a screen reader sees as the children of `container`, in reading order.
