@@ -387,7 +387,12 @@ void TestAccessibility::keysReachTheCaptionButtons()
     QTest::keySequence(target, kMarkerHelpKey);
     QTRY_COMPARE(closer.Boxes.size(), 1);
     QCOMPARE(closer.Boxes.front().Title, helpTitle);
-    QCOMPARE(QApplication::focusWidget(), target);
+    // The box gave the keyboard back to the same place (a desktop without a window manager does
+    // not activate the window again by itself).
+    QCOMPARE(F->focusWidget(), target);
+    F->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), target);
 
     QTest::keySequence(target, kMarkerDefaultKey);
     QCOMPARE(input.Edit->text(), defaultText);
