@@ -2,7 +2,9 @@
 // the calculator and the menu commands, with every modal box closed as it opens. After every
 // event the input panels, the result panels, the window caption and the shell requests are
 // compared with what the events the window handled must have left behind; every 1,000 events the
-// open menus are closed and no other window may be left open.
+// open menus are closed and no other window may be left open. A quarter of each seed's events, in
+// runs of 2,500, also walks Qt's accessible tree after every event and while every box and
+// context menu is open, reading every object as a screen reader would (AccessibleWalk.h).
 //
 // Replay one seed:       SEROLIS_MONKEY_SEED=3 test_monkey
 // Events per seed:       SEROLIS_MONKEY_EVENTS=5000
@@ -10,6 +12,7 @@
 //                        SEROLIS_MONKEY_CHECK_EVERY=1
 // Print every event:     SEROLIS_MONKEY_TRACE=1
 
+#include "AccessibleWalk.h"
 #include "Application.h"
 #include "Calc.h"
 #include "FormatSettings.h"
@@ -47,6 +50,9 @@ constexpr unsigned kSeeds[] = {1, 2, 3, 4};
 // valgrind run sets its own count through SEROLIS_MONKEY_EVENTS).
 constexpr int kDefaultEventsPerSeed = 50000;
 constexpr int kDefaultCheckEvery = 1000;
+// The accessibility share: one run in four of this many events, a different one in each seed.
+constexpr int kAccessibilityRun = 2500;
+constexpr int kAccessibilityRuns = 4;
 constexpr std::size_t kEventsShownOnFailure = 30;
 constexpr int kStallSeconds = 60;
 constexpr int kQuitGraceMs = 5000;
@@ -407,6 +413,12 @@ private:
     std::deque<std::function<void()>> FPlanned;
     std::map<QString, int> FKindCounts;
     std::map<QString, int> FBoxCounts;
+    // The accessibility share: on for the run under way, and what it has read.
+    TAccessibleWalk FWalk{F};
+    bool FAccessible = false;
+    int FWalks = 0;
+    qint64 FAccessibleObjects = 0;
+    void WalkAccessibleTree(const QString& when);
     int FContextMenus = 0;
     int FHandlings = 0;
     int FShellRequests = 0;
@@ -566,6 +578,13 @@ QString TMonkey::Run()
 void TMonkey::Drive()
 {
     while (FIndex < FEvents) {
+        const bool accessible =
+            (FIndex / kAccessibilityRun) % kAccessibilityRuns == static_cast<int>(FSeed % kAccessibilityRuns);
+        if (accessible != FAccessible) {
+            FAccessible = accessible;
+            QAccessible::setActive(accessible);
+            Log(QStringLiteral("accessibility share %1").arg(accessible ? QStringLiteral("on") : QStringLiteral("off")));
+        }
         OneEvent();
         ++FIndex;
         // Everything is checked after every event; every so many events the open menus are
@@ -1079,10 +1098,23 @@ bool TMonkey::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void TMonkey::WalkAccessibleTree(const QString& when)
+{
+    if (!FAccessible)
+        return;
+    ++FWalks;
+    const QString problems = FWalk.Walk();
+    FAccessibleObjects += FWalk.Objects();
+    if (!problems.isEmpty())
+        Fail(QStringLiteral("%1: %2").arg(when, problems));
+}
+
 void TMonkey::AnswerBox(QMessageBox* box)
 {
     if (!box->isVisible())
         return;
+    // Read while the box is there: its objects go away with it.
+    WalkAccessibleTree(QStringLiteral("box \"%1\" open").arg(box->windowTitle()));
     static const QStringList helpTitles{"Triplo test", "AFP", "Bêta-HCG", "U-E3"};
     const QString title = box->windowTitle();
     const QString text = box->text();
@@ -1123,6 +1155,7 @@ void TMonkey::UseContextMenu(QMenu* menu)
     if (!menu->isVisible())
         return;
     ++FContextMenus;
+    WalkAccessibleTree(QStringLiteral("context menu open"));
     QList<QAction*> commands;
     for (QAction* action : menu->actions())
         if (!action->isSeparator() && action->isEnabled())
@@ -1143,6 +1176,13 @@ QString TMonkey::Check(bool menusClosed)
     for (const QString& part : parts)
         if (!part.isEmpty())
             problems << part;
+    if (FAccessible) {
+        ++FWalks;
+        const QString accessible = FWalk.Walk();
+        FAccessibleObjects += FWalk.Objects();
+        if (!accessible.isEmpty())
+            problems << accessible;
+    }
     if (F.windowTitle() != FExpectedTitle)
         problems << QStringLiteral("window caption \"%1\", expected \"%2\"").arg(F.windowTitle(), FExpectedTitle);
     return problems.join(QStringLiteral("; "));
@@ -1317,7 +1357,7 @@ QString TMonkey::Summary() const
     const double seconds = std::max<qint64>(1, FElapsedMs) / 1000.0;
     return QStringLiteral("seed %1: %2 events in %3 s, %4 events/s; %5 markers handled, %6 quits, %7 shell "
                           "requests, %8 context menus, %9 values rounded by a focus change (%10 across an alert "
-                          "threshold); boxes: %11; mix: %12")
+                          "threshold); accessible tree read %13 times (%14 objects); boxes: %11; mix: %12")
         .arg(FSeed)
         .arg(FIndex)
         .arg(seconds, 0, 'f', 1)
@@ -1328,7 +1368,9 @@ QString TMonkey::Summary() const
         .arg(FContextMenus)
         .arg(FRounded)
         .arg(FRoundedAcrossThreshold)
-        .arg(boxes.join(QStringLiteral(", ")), kinds.join(QStringLiteral(", ")));
+        .arg(boxes.join(QStringLiteral(", ")), kinds.join(QStringLiteral(", ")))
+        .arg(FWalks)
+        .arg(FAccessibleObjects);
 }
 
 // Qt's test library warns about every key an open menu leaves unaccepted, and the offscreen

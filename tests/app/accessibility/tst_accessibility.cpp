@@ -336,6 +336,26 @@ void TestAccessibility::editExposesTheTextItShows()
     int start = -1, end = -1;
     QCOMPARE(text->textAtOffset(0, QAccessible::CharBoundary, &start, &end), QStringLiteral("2"));
     QVERIFY(text->characterRect(0).isValid());
+    // Reading by words a text that starts with a sign (where Qt's own reading never returns).
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, QStringLiteral("+"));
+    QCOMPARE(ShownText(edit), QStringLiteral("+2,5"));
+    const struct {
+        int Offset;
+        int Step; // -1 before, 0 at, +1 after
+        QString Piece;
+        int Start;
+    } words[] = {{0, 0, "+", 0}, {0, 1, "2,5", 1}, {2, 0, "2,5", 1}, {2, -1, "+", 0}, {0, -1, "", 0}, {4, 0, "", 4},
+                 {4, -1, "2,5", 1}};
+    for (const auto& w : words) {
+        const QString piece = w.Step < 0   ? text->textBeforeOffset(w.Offset, QAccessible::WordBoundary, &start, &end)
+                              : w.Step > 0 ? text->textAfterOffset(w.Offset, QAccessible::WordBoundary, &start, &end)
+                                           : text->textAtOffset(w.Offset, QAccessible::WordBoundary, &start, &end);
+        QCOMPARE(piece, w.Piece);
+        QCOMPARE(start, w.Start);
+        QCOMPARE(end, w.Start + static_cast<int>(w.Piece.size()));
+    }
+    QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end), QStringLiteral("+2,5"));
     // While the calculator is open, the edit shows the calculator's figure.
     edit->OpenDropDown(false);
     QVERIFY(edit->PopupVisible());
