@@ -769,7 +769,8 @@ void TMonkey::NavigationKey()
     static const Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Left,      Qt::Key_Right,
                                    Qt::Key_Up,     Qt::Key_Down,    Qt::Key_Home,      Qt::Key_End,
                                    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Escape,   Qt::Key_Return,
-                                   Qt::Key_Enter,  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab};
+                                   Qt::Key_Enter,  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab,
+                                   Qt::Key_F1};
     const Qt::Key key = keys[Pick(std::size(keys))];
     Qt::KeyboardModifiers modifiers;
     if (Chance(150))
@@ -792,10 +793,11 @@ void TMonkey::NavigationKey()
 
 void TMonkey::ControlKey()
 {
-    // Select all, undo, redo, the clipboard, line feed, the ideas file and, rarely, quit.
+    // Select all, undo, redo, the clipboard, line feed, the ideas file, a panel's default value
+    // and, rarely, quit.
     static const std::pair<Qt::Key, const char*> keys[] = {
         {Qt::Key_A, "a"}, {Qt::Key_Z, "z"}, {Qt::Key_Y, "y"}, {Qt::Key_C, "c"}, {Qt::Key_X, "x"},
-        {Qt::Key_V, "v"}, {Qt::Key_Return, "\n"}, {Qt::Key_I, "i"}, {Qt::Key_Q, "q"},
+        {Qt::Key_V, "v"}, {Qt::Key_Return, "\n"}, {Qt::Key_I, "i"}, {Qt::Key_0, "0"}, {Qt::Key_Q, "q"},
     };
     int i = Pick(std::size(keys));
     if (keys[i].first == Qt::Key_Q && !Chance(250))
