@@ -2,8 +2,8 @@
 // the calculator and the menu commands, with every modal box closed as it opens. After every
 // event the input panels, the result panels, the window caption and the shell requests are
 // compared with what the events the window handled must have left behind; every 1,000 events the
-// open menus are closed and no other window may be left open. A quarter of each seed's events, in
-// runs of 2,500, also walks Qt's accessible tree after every event and while every box and
+// open menus are closed and no other window may be left open. A tenth of each seed's events, in
+// runs of 1,000, also walks Qt's accessible tree after every event and while every box and
 // context menu is open, reading every object as a screen reader would (AccessibleWalk.h).
 //
 // Replay one seed:       SEROLIS_MONKEY_SEED=3 test_monkey
@@ -50,9 +50,10 @@ constexpr unsigned kSeeds[] = {1, 2, 3, 4};
 // valgrind run sets its own count through SEROLIS_MONKEY_EVENTS).
 constexpr int kDefaultEventsPerSeed = 50000;
 constexpr int kDefaultCheckEvery = 1000;
-// The accessibility share: one run in four of this many events, a different one in each seed.
-constexpr int kAccessibilityRun = 2500;
-constexpr int kAccessibilityRuns = 4;
+// The accessibility share: one run in ten of this many events, a different one in each seed
+// (under the sanitizers a run costs about as much again as the events themselves).
+constexpr int kAccessibilityRun = 1000;
+constexpr int kAccessibilityRuns = 10;
 constexpr std::size_t kEventsShownOnFailure = 30;
 constexpr int kStallSeconds = 60;
 constexpr int kQuitGraceMs = 5000;
