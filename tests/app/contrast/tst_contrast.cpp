@@ -1,7 +1,8 @@
 // Every text of the main window against what it is drawn on, measured in the window's own
 // pixels, under palettes light, dark and high-contrast: each must reach 4.5:1. The same binary
 // also runs under the desktop's GTK 3 theme (SEROLIS_DESKTOP_PALETTE names the theme it expects),
-// where the palette is the one the platform gives.
+// where the palette is the one the platform gives. SEROLIS_CONTRAST_SHOTS=<folder> keeps the
+// pictures measured.
 
 #include "Calc.h"
 #include "FormatSettings.h"
@@ -9,6 +10,7 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPalette>
@@ -215,6 +217,9 @@ void TestContrast::windowTextsRead()
         QCOMPARE(f->label_chromo->Caption(), QStringLiteral("T21"));
     }
     const QImage shot = Shot(*f);
+    // SEROLIS_CONTRAST_SHOTS=<folder> keeps each picture, to be looked at.
+    if (const QString folder = qEnvironmentVariable("SEROLIS_CONTRAST_SHOTS"); !folder.isEmpty())
+        shot.save(QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + ".png"));
 
     QStringList unreadable, report;
     for (const TText& text : TextsOf(*f)) {
