@@ -1,5 +1,8 @@
 #include "PlainLabel.h"
 
+#include "Accessibility.h"
+#include "ExPanel.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +32,7 @@ void TLabel::SetCaption(const QString& caption)
         return;
     FCaption = caption;
     update();
+    NotifyAccessibleNameChanged(this);
 }
 
 void TLabel::SetFontColor(TColor color)
@@ -50,7 +54,8 @@ void TLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(ToQColor(FFontColor));
+    // Drawn on the panel behind: a desktop colour takes the panel's pair (see Colors.h).
+    painter.setPen(TextColorOn(FFontColor, SurfaceBehind(this)));
     // Drawn within the label's own rectangle, so a long text is cut off at its right edge.
     if (IsPlainLine(FCaption)) {
         // No accelerator mark, line break or tab: the formatted drawing would put the same

@@ -25,6 +25,7 @@ public:
     // The colour of the text (a QFont has none).
     TColor FontColor() const { return FFontColor; }
     void SetFontColor(TColor color);
+    TColor DrawnTextColor() const override { return FFontColor; }
     // A text the label keeps for its owner; the label itself never shows it.
     QString Hint() const { return FHint; }
     void SetHint(const QString& hint) { FHint = hint; }

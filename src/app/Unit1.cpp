@@ -9,6 +9,8 @@
 #include "ReferenceDocuments.h"
 #include "SerolisApplication.h"
 #include "WidgetAdapters.h"
+#include "WindowAccessibility.h"
+#include "WindowKeyboard.h"
 #include "jc32_ini.h"
 
 #include <QAction>
@@ -190,6 +192,7 @@ protected:
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    InstallWindowAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kFormCaption);
     setWindowIcon(ProgramIcon());
@@ -206,6 +209,9 @@ TForm1::TForm1(QWidget* parent)
     BindInputs();
     BindMenu();
     SetTabOrder();
+    // Screen readers and the keyboard alone reach what the mouse does.
+    new TWindowAccessibility(*this);
+    BindMarkerKeys(*this);
 
     FTooltipFilter = new TNoHints(this);
     qApp->installEventFilter(FTooltipFilter);

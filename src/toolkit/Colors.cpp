@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -121,4 +124,246 @@ std::optional<TColor> StringToColor(const QString& text)
     if (negative)
         value = -value;
     return static_cast<TColor>(static_cast<std::uint32_t>(value));
+}
+
+// ---- Readable colours ----------------------------------------------------------------------------
+
+namespace {
+
+// sRGB channel values, 0 to 255, as linear light.
+const std::array<double, 256>& LinearChannels()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> linear{};
+        for (std::size_t i = 0; i < linear.size(); ++i) {
+            const double c = static_cast<double>(i) / 255.0;
+            linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return linear;
+    }();
+    return table;
+}
+
+double Contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+bool ReadsAgainstAll(double luminance, const std::vector<double>& others)
+{
+    return std::all_of(others.begin(), others.end(),
+                       [&](double other) { return Contrast(luminance, other) >= kReadableContrast; });
+}
+
+double WorstContrast(double luminance, const std::vector<double>& others)
+{
+    double worst = 21;
+    for (const double other : others)
+        worst = std::min(worst, Contrast(luminance, other));
+    return worst;
+}
+
+struct TSpan {
+    double Low;
+    double High;
+};
+
+// The luminances that read against every one of `others`: against one luminance L, those up to
+// (L + 0.05) / 4.5 - 0.05 and those from 4.5 (L + 0.05) - 0.05 on.
+std::vector<TSpan> ReadableLuminances(const std::vector<double>& others)
+{
+    std::vector<TSpan> spans{{0, 1}};
+    for (const double other : others) {
+        const TSpan allowed[] = {{0, (other + 0.05) / kReadableContrast - 0.05},
+                                 {kReadableContrast * (other + 0.05) - 0.05, 1}};
+        std::vector<TSpan> next;
+        for (const TSpan& span : spans)
+            for (const TSpan& allow : allowed) {
+                const TSpan both{std::max(span.Low, allow.Low), std::min(span.High, allow.High)};
+                if (both.Low <= both.High)
+                    next.push_back(both);
+            }
+        spans = std::move(next);
+    }
+    return spans;
+}
+
+// The luminance nearest to `luminance` that reads against all of `others`, else the one with the
+// best worst ratio.
+double TargetLuminance(double luminance, const std::vector<double>& others)
+{
+    const std::vector<TSpan> spans = ReadableLuminances(others);
+    if (spans.empty()) {
+        constexpr int kSteps = 200;
+        double best = luminance;
+        double bestWorst = WorstContrast(luminance, others);
+        for (int i = 0; i <= kSteps; ++i) {
+            const double candidate = static_cast<double>(i) / kSteps;
+            const double worst = WorstContrast(candidate, others);
+            if (worst > bestWorst) {
+                best = candidate;
+                bestWorst = worst;
+            }
+        }
+        return best;
+    }
+    double target = spans.front().Low;
+    for (const TSpan& span : spans) {
+        const double nearest = std::clamp(luminance, span.Low, span.High);
+        if (std::abs(nearest - luminance) < std::abs(target - luminance))
+            target = nearest;
+    }
+    return target;
+}
+
+QColor WithLightness(double hue, double saturation, double lightness)
+{
+    return QColor::fromHslF(static_cast<float>(hue), static_cast<float>(saturation),
+                            static_cast<float>(std::clamp(lightness, 0.0, 1.0)))
+        .toRgb();
+}
+
+// `color` moved along its lightness to the luminance `target`, on the far side of it from where
+// it starts, then past it as long as the rounding to 8-bit channels keeps it short of reading.
+QColor MovedToLuminance(const QColor& color, double target, const std::vector<double>& others)
+{
+    const QColor hsl = color.toHsl();
+    const double saturation = hsl.hslSaturationF();
+    const double hue = saturation > 0 && hsl.hslHueF() >= 0 ? hsl.hslHueF() : 0.0;
+    const bool lighter = target > RelativeLuminance(color);
+    double low = lighter ? hsl.lightnessF() : 0.0;
+    double high = lighter ? 1.0 : hsl.lightnessF();
+    for (int i = 0; i < 32; ++i) {
+        // Lighter: the least lightness that reaches the target; darker: the most that stays at it.
+        const double middle = (low + high) / 2;
+        const double reached = RelativeLuminance(WithLightness(hue, saturation, middle));
+        if (lighter ? reached >= target : reached > target)
+            high = middle;
+        else
+            low = middle;
+    }
+    double lightness = lighter ? high : low;
+    QColor moved = WithLightness(hue, saturation, lightness);
+    constexpr double kNudge = 1.0 / 510;
+    for (int i = 0; i < 64 && !ReadsAgainstAll(RelativeLuminance(moved), others); ++i) {
+        lightness += lighter ? kNudge : -kNudge;
+        const QColor next = WithLightness(hue, saturation, lightness);
+        if (WorstContrast(RelativeLuminance(next), others) < WorstContrast(RelativeLuminance(moved), others))
+            break;
+        moved = next;
+    }
+    return moved;
+}
+
+// The palette's text role that goes with the background of system colour index `index`.
+std::optional<QPalette::ColorRole> TextRoleOnSystemColor(unsigned index)
+{
+    switch (index) {
+    case 0x00: case 0x0A: case 0x0B: case 0x0F: case 0x16: return QPalette::ButtonText;
+    case 0x04: case 0x1E: return QPalette::WindowText;
+    case 0x05: return QPalette::Text;
+    case 0x18: return QPalette::ToolTipText;
+    case 0x02: case 0x0D: case 0x1B: case 0x1D: return QPalette::HighlightedText;
+    default: return std::nullopt;
+    }
+}
+
+bool IsSystemTextColor(TColor color)
+{
+    switch (color) {
+    case clWindowText: case clMenuText: case clCaptionText: case clBtnText: case clInfoText: case clHighlightText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+double RelativeLuminance(const QColor& color)
+{
+    const std::array<double, 256>& linear = LinearChannels();
+    const QRgb rgb = color.rgb();
+    return 0.2126 * linear[static_cast<std::size_t>(qRed(rgb))] + 0.7152 * linear[static_cast<std::size_t>(qGreen(rgb))]
+           + 0.0722 * linear[static_cast<std::size_t>(qBlue(rgb))];
+}
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    return Contrast(RelativeLuminance(a), RelativeLuminance(b));
+}
+
+QColor PairedTextColor(TColor text, TColor background)
+{
+    if (IsSystemTextColor(text) && IsSystemColor(background))
+        if (const auto role = TextRoleOnSystemColor(background & 0xFFu))
+            return QGuiApplication::palette().color(QPalette::Active, *role);
+    return ToQColor(text);
+}
+
+QColor ReadableAgainst(const QColor& color, std::span<const QColor> others)
+{
+    const QColor rgb = color.toRgb();
+    const double luminance = RelativeLuminance(rgb);
+    if (std::all_of(others.begin(), others.end(), [&](const QColor& other) {
+            return Contrast(luminance, RelativeLuminance(other)) >= kReadableContrast;
+        }))
+        return rgb;
+    std::vector<double> luminances;
+    luminances.reserve(others.size());
+    for (const QColor& other : others)
+        luminances.push_back(RelativeLuminance(other));
+
+    // Painting asks the same questions again and again: the last answers are kept.
+    struct TAnswer {
+        QRgb Color = 0;
+        std::vector<QRgb> Others;
+        QColor Readable;
+    };
+    constexpr std::size_t kKept = 8;
+    static std::array<TAnswer, kKept> answers;
+    static std::size_t next = 0;
+    std::vector<QRgb> key;
+    key.reserve(others.size());
+    for (const QColor& other : others)
+        key.push_back(other.rgb());
+    for (const TAnswer& answer : answers)
+        if (answer.Readable.isValid() && answer.Color == rgb.rgb() && answer.Others == key)
+            return answer.Readable;
+
+    const QColor readable = MovedToLuminance(rgb, TargetLuminance(luminance, luminances), luminances);
+    answers[next] = {rgb.rgb(), std::move(key), readable};
+    next = (next + 1) % kKept;
+    return readable;
+}
+
+QColor BackgroundColorFor(TColor background, std::span<const TColor> texts)
+{
+    const QColor shown = ToQColor(background);
+    if (!IsSystemColor(background))
+        return shown;
+    std::array<QColor, 8> fixed;
+    std::size_t count = 0;
+    for (const TColor text : texts)
+        if (!IsSystemColor(text) && text != clNone && text != clDefault && count < fixed.size())
+            fixed[count++] = ToQColor(text);
+    if (count == 0)
+        return shown;
+    return ReadableAgainst(shown, std::span<const QColor>(fixed.data(), count));
+}
+
+QColor BackgroundColorFor(TColor background, std::initializer_list<TColor> texts)
+{
+    return BackgroundColorFor(background, std::span<const TColor>(texts.begin(), texts.size()));
+}
+
+QColor TextColorOn(TColor text, const TSurface& surface)
+{
+    if (!IsSystemColor(text))
+        return ToQColor(text);
+    const QColor paired = PairedTextColor(text, surface.Color);
+    if (!surface.Shown.isValid() || ContrastRatio(paired, surface.Shown) >= kReadableContrast)
+        return paired;
+    const QColor black(Qt::black), white(Qt::white);
+    return ContrastRatio(black, surface.Shown) >= ContrastRatio(white, surface.Shown) ? black : white;
 }

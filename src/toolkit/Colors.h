@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 
 using TColor = std::uint32_t;
 
@@ -79,3 +81,57 @@ TColor FromQColor(const QColor& color);
 // number: decimal, or hexadecimal after a leading "$" (an optional "-" before either). Nothing
 // when the text is neither.
 std::optional<TColor> StringToColor(const QString& text);
+
+// ---- Readable colours ----------------------------------------------------------------------------
+//
+// The window fixes some colours (its caption bars, the caption texts, the action texts) and takes
+// others from the desktop (the face of controls, the info background, the window text, the colour
+// of an active caption). Where they meet, every text must stay readable whatever palette the
+// desktop has, light, dark or high-contrast:
+//
+// 1. A text colour of the desktop drawn on a background of the desktop takes the text colour that
+//    the desktop pairs with that background: window text on the info background is drawn as info
+//    text, and so on. A theme designs its pairs together, not a text role against every ground.
+// 2. A colour of the desktop that meets a colour fixed by the window gives way: it keeps its hue
+//    and saturation and moves its lightness, away from the fixed colour, by the least amount that
+//    gives 4.5:1. The fixed colours never change; a background of the desktop under fixed texts
+//    (the info background under the blue actions, the active caption under white caption text)
+//    moves instead. Where the fixed colour already reads, nothing moves.
+// 3. A text colour of the desktop that still falls short of 4.5:1 after rule 1 (some themes pair
+//    white with white, and rule 2 may have moved the ground) is drawn in black or white, whichever
+//    reads better there: a text that has to move at all is best moved all the way.
+//
+// Contrast is the ratio of WCAG 2.1 between relative luminances; 4.5:1 is its AA level for text.
+
+inline constexpr double kReadableContrast = 4.5;
+
+// The relative luminance of an opaque colour, 0 (black) to 1 (white).
+double RelativeLuminance(const QColor& color);
+// (lighter + 0.05) / (darker + 0.05): 1 for equal luminances, 21 for black on white.
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// Rule 1: the colour of the text role that the palette pairs with the system background
+// `background`, when `text` is a system text colour; else `text` as it is.
+QColor PairedTextColor(TColor text, TColor background);
+
+// Rule 2: `color` with its lightness moved by the least amount that gives it at least
+// kReadableContrast against each of `others` (all of them at once when some are lighter and some
+// darker, where a lightness between them allows it; else the lightness with the best of the
+// worst ratios). `color` itself when it already reads against them all.
+QColor ReadableAgainst(const QColor& color, std::span<const QColor> others);
+
+// What a text is drawn on: the colour as set (a system colour, an RGB value, or clNone when it is
+// not a colour of the toolkit) and the colour actually shown there.
+struct TSurface {
+    TColor Color = clNone;
+    QColor Shown;
+};
+
+// The colour a background set to `background` is shown in when texts of the colours `texts` are
+// drawn on it: a system colour gives way to those of them that are fixed (rule 2); a fixed
+// background is shown as it is.
+QColor BackgroundColorFor(TColor background, std::span<const TColor> texts);
+QColor BackgroundColorFor(TColor background, std::initializer_list<TColor> texts);
+// The colour a text set to `text` is drawn in on `surface`: a fixed colour as it is, a system
+// colour paired with the surface (rule 1), black or white where that falls short (rule 3).
+QColor TextColorOn(TColor text, const TSurface& surface);

@@ -24,6 +24,11 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
+    // The colour of the text the control draws straight on its parent's surface, or clNone when
+    // it draws none there. A parent whose colour comes from the desktop keeps such a text
+    // readable (see Colors.h).
+    virtual TColor DrawnTextColor() const { return clNone; }
+
 protected:
     // The colour-changed notification; the default invalidates the control.
     virtual void ColorChanged();

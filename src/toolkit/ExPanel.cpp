@@ -1,11 +1,14 @@
 #include "ExPanel.h"
 
+#include "ExGraphicControl.h"
 #include "SystemMetrics.h"
 
 #include <QChildEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <array>
 
 namespace {
 constexpr int kDefaultPanelWidthPx = 185;
@@ -144,8 +147,11 @@ void TExCustomPanel::RecreateFrame()
 
 void TExCustomPanel::Frame3D(QPainter& painter, TRect& rect, TColor topLeft, TColor bottomRight, int width)
 {
-    const QColor tl = ToQColor(topLeft);
-    const QColor br = ToQColor(bottomRight);
+    Frame3D(painter, rect, ToQColor(topLeft), ToQColor(bottomRight), width);
+}
+
+void TExCustomPanel::Frame3D(QPainter& painter, TRect& rect, const QColor& tl, const QColor& br, int width)
+{
     for (int i = 0; i < width && rect.Width() > 0 && rect.Height() > 0; ++i) {
         const int w = rect.Width();
         const int h = rect.Height();
@@ -157,16 +163,48 @@ void TExCustomPanel::Frame3D(QPainter& painter, TRect& rect, TColor topLeft, TCo
     }
 }
 
+QColor TExCustomPanel::ShownColor() const
+{
+    if (!IsSystemColor(FColor))
+        return ToQColor(FColor);
+    std::array<TColor, 8> texts;
+    std::size_t count = 0;
+    for (const QObject* child : children())
+        if (auto* control = qobject_cast<const TExGraphicControl*>(child))
+            if (count < texts.size() && !control->isHidden())
+                if (const TColor text = control->DrawnTextColor(); text != clNone)
+                    texts[count++] = text;
+    return BackgroundColorFor(FColor, std::span<const TColor>(texts.data(), count));
+}
+
+TSurface SurfaceBehind(const QWidget* widget)
+{
+    for (const QWidget* behind = widget ? widget->parentWidget() : nullptr; behind;
+         behind = behind->isWindow() ? nullptr : behind->parentWidget()) {
+        if (auto* panel = qobject_cast<const TExCustomPanel*>(behind))
+            if (!panel->ParentBackground())
+                return {panel->Color(), panel->ShownColor()};
+    }
+    const QWidget* owner = widget && widget->parentWidget() ? widget->parentWidget() : widget;
+    if (!owner)
+        return {clNone, QGuiApplication::palette().color(QPalette::Window)};
+    return {clNone, owner->palette().color(owner->backgroundRole())};
+}
+
 void TExCustomPanel::Paint(QPainter& painter)
 {
     TRect rect = ClientRect();
+    const QColor face = FParentBackground ? QColor() : ShownColor();
     if (!FParentBackground)
-        painter.fillRect(rect.ToQRect(), ToQColor(FColor));
+        painter.fillRect(rect.ToQRect(), face);
     auto bevel = [&](TPanelBevel kind) {
         if (kind == bvNone)
             return;
         if (kind == bvSpace) {
-            Frame3D(painter, rect, FColor, FColor, FBevelWidth);
+            if (FParentBackground)
+                Frame3D(painter, rect, FColor, FColor, FBevelWidth);
+            else
+                Frame3D(painter, rect, face, face, FBevelWidth);
             return;
         }
         const bool raised = kind == bvRaised;
@@ -175,7 +213,7 @@ void TExCustomPanel::Paint(QPainter& painter)
     };
     bevel(FBevelOuter);
     if (!FParentBackground)
-        Frame3D(painter, rect, FColor, FColor, FBorderWidth);
+        Frame3D(painter, rect, face, face, FBorderWidth);
     else
         rect = {rect.Left + FBorderWidth, rect.Top + FBorderWidth, rect.Right - FBorderWidth, rect.Bottom - FBorderWidth};
     bevel(FBevelInner);

@@ -27,6 +27,9 @@ public:
 
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
+    // The colour the panel is filled with: Color, which gives way to the fixed colours of the
+    // texts its windowless children draw on it when it is a colour of the desktop.
+    QColor ShownColor() const;
     // With a parent background the panel fills nothing itself: whatever lies behind it shows.
     bool ParentBackground() const { return FParentBackground; }
     void SetParentBackground(bool on);
@@ -73,6 +76,7 @@ protected:
     void RecreateFrame();
     // A raised or lowered edge of `width` pixels just inside `rect`, which shrinks by it.
     static void Frame3D(QPainter& painter, TRect& rect, TColor topLeft, TColor bottomRight, int width);
+    static void Frame3D(QPainter& painter, TRect& rect, const QColor& topLeft, const QColor& bottomRight, int width);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +95,10 @@ private:
     int FFrameWidth = 0;
     bool FAligning = false;
 };
+
+// What a widget drawn without a background of its own shows behind it: the nearest enclosing
+// panel that fills itself, as set and as shown; else the palette's colour behind the widget.
+TSurface SurfaceBehind(const QWidget* widget);
 
 class TExPanel : public TExCustomPanel
 {

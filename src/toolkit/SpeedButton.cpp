@@ -100,7 +100,7 @@ void TSpeedButton::Paint(QPainter& painter)
 QRect TSpeedButton::PaintFace(QPainter& painter, TButtonStyle style, bool pressed)
 {
     const int w = width(), h = height();
-    painter.fillRect(rect(), ToQColor(clBtnFace));
+    painter.fillRect(rect(), FaceColor());
     auto edge = [&](int inset, TColor topLeft, TColor bottomRight) {
         const int l = inset, t = inset, r = w - 1 - inset, b = h - 1 - inset;
         if (r < l || b < t)
@@ -147,6 +147,13 @@ QRect TSpeedButton::PaintFace(QPainter& painter, TButtonStyle style, bool presse
     return rect().adjusted(2, 2, -2, -2);
 }
 
+QColor TSpeedButton::FaceColor() const
+{
+    if (FGlyph.isNull() && !FCaption.isEmpty() && isEnabled())
+        return BackgroundColorFor(clBtnFace, {FCaptionColor});
+    return ToQColor(clBtnFace);
+}
+
 void TSpeedButton::PaintContent(QPainter& painter, const QRect& content)
 {
     if (!FGlyph.isNull()) {
@@ -161,7 +168,7 @@ void TSpeedButton::PaintContent(QPainter& painter, const QRect& content)
     if (FCaption.isEmpty())
         return;
     painter.setFont(font());
-    painter.setPen(ToQColor(isEnabled() ? FCaptionColor : clGrayText));
+    painter.setPen(isEnabled() ? TextColorOn(FCaptionColor, {clBtnFace, FaceColor()}) : ToQColor(clGrayText));
     painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, FCaption);
 }
 

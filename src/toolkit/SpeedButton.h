@@ -73,6 +73,8 @@ protected:
     virtual void PaintContent(QPainter& painter, const QRect& content);
     // Draws the face for `style`; returns the content rectangle inside the edges.
     QRect PaintFace(QPainter& painter, TButtonStyle style, bool pressed);
+    // The face colour: the desktop's, giving way to a fixed caption colour (see Colors.h).
+    QColor FaceColor() const;
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,11 +1,12 @@
 // Tells the end-to-end tests what the program itself holds, so that they never keep a second copy
 // of it: every address it may hand the desktop, its menus as built (automatic accelerators
-// included) and the palette's highlight colour, which the window shows for an active caption.
+// included) and the colour each input panel's bar shows for a normal value (the desktop's active
+// caption colour, darkened where the panel's caption text would not read on it).
 // One record a line, fields separated by tabs:
 //   address  <address>                       every address of ShellAddresses(), in order
 //   document <entry> <address>               the entry of the menus that opens it
 //   menu     <entry> <parent entry> <text>   every entry, depth first; "-" is the bar
-//   highlight #rrggbb
+//   normal   <panel> #rrggbb                 triplo, afp, hcg, e3
 // Run it on the platform the program runs on: the palette may depend on it.
 
 #include "ReferenceDocuments.h"
@@ -52,6 +53,11 @@ int main(int argc, char* argv[])
         Print({"document", document.Entry, document.Address});
     Print({"document", HelpPage().Entry, HelpPage().Address});
     PrintMenu(form->MainMenu1->actions(), "-");
-    Print({"highlight", QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight).name().toLatin1()});
+    const std::pair<const char*, TCaptionPanel*> panels[] = {
+        {"triplo", form->panel_triplo}, {"afp", form->panel_afp}, {"hcg", form->panel_hcg}, {"e3", form->panel_E3}};
+    for (const auto& [name, panel] : panels) {
+        panel->SetCaptionColor(kCaptionColorNormal);
+        Print({"normal", name, panel->ShownCaptionColor().name().toLatin1()});
+    }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -130,7 +130,8 @@ def edit_point(panel):
 # ---- What the program holds, from the probe --------------------------------------------------------
 
 class Probe:
-    """Reads the probe's records: addresses, document entries, menus and the highlight colour."""
+    """Reads the probe's records: addresses, document entries, menus and the input panels' normal
+    caption colours."""
 
     def __init__(self, probe, env):
         run = subprocess.run([probe], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
@@ -140,7 +141,7 @@ class Probe:
         self.addresses = []        # bytes, in the program's order
         self.documents = {}        # entry -> address (bytes)
         self.menus = {}            # entry -> (parent entry or None, text)
-        self.highlight = None
+        self.normal = {}           # input panel -> the bar's colour for a normal value
         for line in out.split(b"\n"):
             if not line:
                 continue
@@ -153,10 +154,10 @@ class Probe:
             elif kind == b"menu":
                 parent = fields[2].decode()
                 self.menus[fields[1].decode()] = (None if parent == "-" else parent, fields[3].decode())
-            elif kind == b"highlight":
-                h = fields[1].decode().lstrip("#")
-                self.highlight = tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
-        if not self.addresses or not self.menus or self.highlight is None:
+            elif kind == b"normal":
+                h = fields[2].decode().lstrip("#")
+                self.normal[fields[1].decode()] = tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+        if not self.addresses or not self.menus or len(self.normal) != 4:
             raise RuntimeError("the probe printed an incomplete description:\n" + out.decode(errors="replace"))
 
     @staticmethod

@@ -22,7 +22,7 @@ from serolis_e2e import (  # noqa: E402
 # Waits for an effect of our own input: bounded, and generous for the sanitizer build.
 EFFECT_TIMEOUT = 10.0
 
-NORMAL = "normal"  # the palette's highlight colour, read by the probe
+NORMAL = "normal"  # a panel's bar for a normal value, read by the probe
 
 # The example profiles: menu entry, window caption, the input panels' caption colours (triplo, afp,
 # hcg, e3) and the lamps that blink afterwards (input panels' alerts, and the result panels that hold
@@ -51,10 +51,10 @@ class Session:
         self.p = program
         self.probe = probe
         self.shots = shots
-        self.normal = probe.highlight
+        self.normal = probe.normal
 
-    def colour(self, c):
-        return self.normal if c == NORMAL else c
+    def colour(self, c, panel):
+        return self.normal[panel] if c == NORMAL else c
 
     def shot(self, name=None):
         shot = Shot()
@@ -78,7 +78,7 @@ class Session:
     def expect_bars(self, inputs, what, timeout=EFFECT_TIMEOUT):
         """Waits until the input panels' bars show `inputs` (triplo, afp, hcg, e3) and the result
         panels' bars their designed blue, which nothing changes."""
-        expected = dict(zip(INPUT_PANELS, (self.colour(c) for c in inputs)))
+        expected = {panel: self.colour(c, panel) for panel, c in zip(INPUT_PANELS, inputs)}
         expected.update({panel: BLUE for panel in RESULT_PANELS})
         last = {}
 
@@ -307,7 +307,7 @@ def main():
     failed = True
     try:
         probe = Probe(args.probe, program.env)
-        print(f"palette highlight (normal caption): {hex_colour(probe.highlight)}")
+        print("normal caption bars: " + ", ".join(f"{p} {hex_colour(c)}" for p, c in probe.normal.items()))
         program.start()
         session = Session(program, probe, args.shots)
         session.run()

@@ -3,7 +3,10 @@
 // every event the input panels, the result panels, the window caption and the shell requests are
 // compared with what the events the window handled must have left behind: an edit's text shows
 // one number and reads as the value its panel, its lamps and the results were judged by. Every
-// 1,000 events the open menus are closed and no other window may be left open.
+// 1,000 events the open menus are closed and no other window may be left open. A tenth of each
+// seed's events, in runs of 1,000, also walks Qt's accessible tree after every event and while
+// every box and context menu is open, reading every object as a screen reader would
+// (AccessibleWalk.h).
 //
 // Replay one seed:       SEROLIS_MONKEY_SEED=3 test_monkey
 // Events per seed:       SEROLIS_MONKEY_EVENTS=5000
@@ -11,6 +14,7 @@
 //                        SEROLIS_MONKEY_CHECK_EVERY=1
 // Print every event:     SEROLIS_MONKEY_TRACE=1
 
+#include "AccessibleWalk.h"
 #include "Application.h"
 #include "Calc.h"
 #include "FormatSettings.h"
@@ -50,6 +54,10 @@ constexpr unsigned kSeeds[] = {1, 2, 3, 4};
 // valgrind run sets its own count through SEROLIS_MONKEY_EVENTS).
 constexpr int kDefaultEventsPerSeed = 50000;
 constexpr int kDefaultCheckEvery = 1000;
+// The accessibility share: one run in ten of this many events, a different one in each seed
+// (under the sanitizers a run costs about as much again as the events themselves).
+constexpr int kAccessibilityRun = 1000;
+constexpr int kAccessibilityRuns = 10;
 constexpr std::size_t kEventsShownOnFailure = 30;
 constexpr int kStallSeconds = 60;
 constexpr int kQuitGraceMs = 5000;
@@ -441,6 +449,12 @@ private:
     std::deque<std::function<void()>> FPlanned;
     std::map<QString, int> FKindCounts;
     std::map<QString, int> FBoxCounts;
+    // The accessibility share: on for the run under way, and what it has read.
+    TAccessibleWalk FWalk{F};
+    bool FAccessible = false;
+    int FWalks = 0;
+    qint64 FAccessibleObjects = 0;
+    void WalkAccessibleTree(const QString& when);
     int FContextMenus = 0;
     int FHandlings = 0;
     int FShellRequests = 0;
@@ -591,6 +605,13 @@ QString TMonkey::Run()
 void TMonkey::Drive()
 {
     while (FIndex < FEvents) {
+        const bool accessible =
+            (FIndex / kAccessibilityRun) % kAccessibilityRuns == static_cast<int>(FSeed % kAccessibilityRuns);
+        if (accessible != FAccessible) {
+            FAccessible = accessible;
+            QAccessible::setActive(accessible);
+            Log(QStringLiteral("accessibility share %1").arg(accessible ? QStringLiteral("on") : QStringLiteral("off")));
+        }
         OneEvent();
         ++FIndex;
         // Everything is checked after every event; every so many events the open menus are
@@ -825,7 +846,8 @@ void TMonkey::NavigationKey()
     static const Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Left,      Qt::Key_Right,
                                    Qt::Key_Up,     Qt::Key_Down,    Qt::Key_Home,      Qt::Key_End,
                                    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Escape,   Qt::Key_Return,
-                                   Qt::Key_Enter,  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab};
+                                   Qt::Key_Enter,  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab,
+                                   Qt::Key_F1};
     const Qt::Key key = keys[Pick(std::size(keys))];
     Qt::KeyboardModifiers modifiers;
     if (Chance(150))
@@ -848,10 +870,11 @@ void TMonkey::NavigationKey()
 
 void TMonkey::ControlKey()
 {
-    // Select all, undo, redo, the clipboard, line feed, the ideas file and, rarely, quit.
+    // Select all, undo, redo, the clipboard, line feed, the ideas file, a panel's default value
+    // and, rarely, quit.
     static const std::pair<Qt::Key, const char*> keys[] = {
         {Qt::Key_A, "a"}, {Qt::Key_Z, "z"}, {Qt::Key_Y, "y"}, {Qt::Key_C, "c"}, {Qt::Key_X, "x"},
-        {Qt::Key_V, "v"}, {Qt::Key_Return, "\n"}, {Qt::Key_I, "i"}, {Qt::Key_Q, "q"},
+        {Qt::Key_V, "v"}, {Qt::Key_Return, "\n"}, {Qt::Key_I, "i"}, {Qt::Key_0, "0"}, {Qt::Key_Q, "q"},
     };
     int i = Pick(std::size(keys));
     if (keys[i].first == Qt::Key_Q && !Chance(250))
@@ -1173,10 +1196,23 @@ bool TMonkey::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void TMonkey::WalkAccessibleTree(const QString& when)
+{
+    if (!FAccessible)
+        return;
+    ++FWalks;
+    const QString problems = FWalk.Walk();
+    FAccessibleObjects += FWalk.Objects();
+    if (!problems.isEmpty())
+        Fail(QStringLiteral("%1: %2").arg(when, problems));
+}
+
 void TMonkey::AnswerBox(QMessageBox* box)
 {
     if (!box->isVisible())
         return;
+    // Read while the box is there: its objects go away with it.
+    WalkAccessibleTree(QStringLiteral("box \"%1\" open").arg(box->windowTitle()));
     static const QStringList helpTitles{"Triplo test", "AFP", "Bêta-HCG", "U-E3"};
     const QString title = box->windowTitle();
     const QString text = box->text();
@@ -1212,6 +1248,7 @@ void TMonkey::UseContextMenu(QMenu* menu)
     if (!menu->isVisible())
         return;
     ++FContextMenus;
+    WalkAccessibleTree(QStringLiteral("context menu open"));
     QList<QAction*> commands;
     for (QAction* action : menu->actions())
         if (!action->isSeparator() && action->isEnabled())
@@ -1232,6 +1269,13 @@ QString TMonkey::Check(bool menusClosed)
     for (const QString& part : parts)
         if (!part.isEmpty())
             problems << part;
+    if (FAccessible) {
+        ++FWalks;
+        const QString accessible = FWalk.Walk();
+        FAccessibleObjects += FWalk.Objects();
+        if (!accessible.isEmpty())
+            problems << accessible;
+    }
     if (F.windowTitle() != FExpectedTitle)
         problems << QStringLiteral("window caption \"%1\", expected \"%2\"").arg(F.windowTitle(), FExpectedTitle);
     return problems.join(QStringLiteral("; "));
@@ -1400,7 +1444,8 @@ QString TMonkey::Summary() const
         boxes << QStringLiteral("%1 %2").arg(kind).arg(count);
     const double seconds = std::max<qint64>(1, FElapsedMs) / 1000.0;
     return QStringLiteral("seed %1: %2 events in %3 s, %4 events/s; %5 markers handled, %6 quits, %7 shell "
-                          "requests, %8 context menus, %9 pastes of a number text; boxes: %10; mix: %11")
+                          "requests, %8 context menus, %9 pastes of a number text; accessible tree read %12 "
+                          "times (%13 objects); boxes: %10; mix: %11")
         .arg(FSeed)
         .arg(FIndex)
         .arg(seconds, 0, 'f', 1)
@@ -1410,7 +1455,9 @@ QString TMonkey::Summary() const
         .arg(FShellRequests)
         .arg(FContextMenus)
         .arg(FPastes)
-        .arg(boxes.join(QStringLiteral(", ")), kinds.join(QStringLiteral(", ")));
+        .arg(boxes.join(QStringLiteral(", ")), kinds.join(QStringLiteral(", ")))
+        .arg(FWalks)
+        .arg(FAccessibleObjects);
 }
 
 // Qt's test library warns about every key an open menu leaves unaccepted, and the offscreen

@@ -1,5 +1,6 @@
 #include "CaptionPanel.h"
 
+#include "Accessibility.h"
 #include "SystemMetrics.h"
 
 #include <QFontMetrics>
@@ -303,6 +304,7 @@ void TCaptionPanel::SetCaption(const QString& caption)
     FCaption = caption;
     FCaptionTextReady = false;
     update();
+    NotifyAccessibleNameChanged(this);
 }
 
 void TCaptionPanel::SetCaptionColor(TColor color)
@@ -498,7 +500,7 @@ QSize TCaptionPanel::IconSize(int barHeight) const
 
 void TCaptionPanel::Paint(QPainter& painter)
 {
-    painter.fillRect(ClientRect().ToQRect(), ToQColor(Color()));
+    painter.fillRect(ClientRect().ToQRect(), ShownColor());
     FBevel = FCaptionOffsetSmall;
     const TRect bar = CaptionBarRect();
     FCaptionRect = bar;
@@ -543,11 +545,18 @@ void TCaptionPanel::Paint(QPainter& painter)
             return;
     }
 
-    painter.fillRect(bar.ToQRect(), ToQColor(FCaptionColor));
+    const QColor barColor = ShownCaptionColor();
+    painter.fillRect(bar.ToQRect(), barColor);
     if (hasIcon)
         painter.drawPixmap(iconAt, FIcon.pixmap(icon));
     if (hasText)
-        DrawCaptionText(painter, text);
+        DrawCaptionText(painter, text, TextColorOn(FCaptionFontColor, {FCaptionColor, barColor}));
+}
+
+QColor TCaptionPanel::ShownCaptionColor() const
+{
+    // A bar in a colour of the desktop gives way to a fixed caption text colour (see Colors.h).
+    return BackgroundColorFor(FCaptionColor, {FCaptionFontColor});
 }
 
 TCaptionPanel::TCaptionTextPlace TCaptionPanel::CaptionTextPlace(TRect bar, bool hasIcon, QSize icon) const
@@ -590,7 +599,7 @@ TCaptionPanel::TCaptionTextPlace TCaptionPanel::CaptionTextPlace(TRect bar, bool
     return place;
 }
 
-void TCaptionPanel::DrawCaptionText(QPainter& painter, const TCaptionTextPlace& place)
+void TCaptionPanel::DrawCaptionText(QPainter& painter, const TCaptionTextPlace& place, const QColor& color)
 {
     if (place.Clip.Width() <= 0 || place.Clip.Height() <= 0)
         return;
@@ -599,7 +608,7 @@ void TCaptionPanel::DrawCaptionText(QPainter& painter, const TCaptionTextPlace& 
     painter.translate(place.Start);
     painter.rotate(place.Angle);
     painter.setFont(FCaptionFont);
-    painter.setPen(ToQColor(FCaptionFontColor));
+    painter.setPen(color);
     if (place.Angle == 0 && IsOneLine(FCaption)) {
         // The same glyphs at the same place as the formatted drawing below, laid out once for
         // as long as the caption and its font stay.

@@ -123,6 +123,8 @@ public:
     void SetCaption(const QString& caption);
     TColor CaptionColor() const { return FCaptionColor; }
     void SetCaptionColor(TColor color);
+    // The colour the bar is painted in for CaptionColor.
+    QColor ShownCaptionColor() const;
     QFont CaptionFont() const { return FCaptionFont; }
     TColor CaptionFontColor() const { return FCaptionFontColor; }
     void SetCaptionFont(const QFont& font, TColor color);
@@ -189,7 +191,7 @@ private:
         TRect Clip;
     };
     TCaptionTextPlace CaptionTextPlace(TRect bar, bool hasIcon, QSize icon) const;
-    void DrawCaptionText(QPainter& painter, const TCaptionTextPlace& place);
+    void DrawCaptionText(QPainter& painter, const TCaptionTextPlace& place, const QColor& color);
     // Which frame edges a point in widget coordinates grabs (bit 0 left, 1 top, 2 right, 3 bottom).
     int SizingEdges(QPoint at) const;
 

@@ -1,5 +1,6 @@
 #include "LinkLabel.h"
 
+#include "Accessibility.h"
 #include "Align.h"
 #include "ExPanel.h"
 
@@ -103,6 +104,7 @@ void TCustomLinkLabel::SetCaption(const QString& caption)
     }
     ApplyFontToRoot();
     Invalidate();
+    NotifyAccessibleNameChanged(this);
     NotifyCaptionChanged();
 }
 
@@ -256,6 +258,19 @@ TColor TCustomLinkLabel::EffectiveColor() const
     return FromQColor(parent->palette().color(parent->backgroundRole()));
 }
 
+TSurface TCustomLinkLabel::TextSurface() const
+{
+    if (FTransparent)
+        return SurfaceBehind(this);
+    const TColor background = EffectiveColor();
+    return {background, ToQColor(background)};
+}
+
+TColor TCustomLinkLabel::DrawnTextColor() const
+{
+    return FTransparent ? FFontColor : clNone;
+}
+
 void TCustomLinkLabel::Loaded()
 {
     FOriginalCursor = cursor().shape();
@@ -359,7 +374,7 @@ void TCustomLinkLabel::Paint(QPainter& painter)
     {
         QPainter picturePainter(&picture);
         picturePainter.setFont(font());
-        TPainterCanvas canvas(picturePainter, font());
+        TPainterCanvas canvas(picturePainter, font(), TextSurface());
         Renderer().RenderTree(canvas, TRect{0, 0, pictureWidth - 1, pictureHeight - 1}, *FNodeTree);
     }
     const int textHeight = Renderer().GetTextHeight();
@@ -432,7 +447,7 @@ void TCustomLinkLabel::DrawLink(QPainter& painter, TLinkNode& link)
     if (!FTransparent)
         painter.fillRect(region.boundingRect(), ToQColor(EffectiveColor()));
     painter.setFont(font());
-    TPainterCanvas canvas(painter, font());
+    TPainterCanvas canvas(painter, font(), TextSurface());
     Renderer().RenderNode(canvas, TextArea(Origin()), link);
     painter.restore();
 }

@@ -101,6 +101,7 @@ public:
     TLinkNode* ActiveLinkNode() const { return FActiveLinkNode; }
     // Where the text was placed by the last paint; pointer tests are made relative to it.
     QPoint Origin() const { return FNodeTree->Root().StartingPoint; }
+    TColor DrawnTextColor() const override;
 
     TNotifyEvent OnCaptionChanged;
     TLinkClickEvent OnLinkClick;
@@ -138,6 +139,8 @@ private:
     // Asks for a paint of the whole label.
     void Invalidate();
     TColor EffectiveColor() const;
+    // What the text is drawn on: the parent's surface, or the label's own colour when opaque.
+    TSurface TextSurface() const;
     TRect TextArea(QPoint origin) const;
     QRegion LinkRegion(const TLinkNode& link) const;
     void SetClientHeight(int height);

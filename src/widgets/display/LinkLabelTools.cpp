@@ -28,9 +28,10 @@ QFont FontWithStyles(QFont font, TFontStyles styles)
     return font;
 }
 
-TPainterCanvas::TPainterCanvas(QPainter& painter, const QFont& font)
+TPainterCanvas::TPainterCanvas(QPainter& painter, const QFont& font, const TSurface& surface)
     : FPainter(painter)
     , FFont(font)
+    , FSurface(surface)
 {
 }
 
@@ -119,7 +120,7 @@ void TPainterCanvas::DrawText(int x, int y, const QString& text, TFontStyles sty
         FCurrentFont = styles.Bits();
     }
     if (FCurrentColor != color) {
-        FPainter.setPen(ToQColor(color));
+        FPainter.setPen(TextColorOn(color, FSurface));
         FCurrentColor = color;
     }
     // A line laid out once is drawn with the same glyphs at the same place as drawText puts

@@ -72,7 +72,8 @@ public:
 class TPainterCanvas final : public TLinkLabelCanvas
 {
 public:
-    TPainterCanvas(QPainter& painter, const QFont& font);
+    // Texts in a colour of the desktop are made to read on `surface` (see Colors.h).
+    TPainterCanvas(QPainter& painter, const QFont& font, const TSurface& surface = {});
 
     int TextWidth(const QString& text, TFontStyles styles) override;
     int LineHeight() override;
@@ -96,6 +97,7 @@ private:
 
     QPainter& FPainter;
     QFont FFont;
+    TSurface FSurface;
     std::array<std::optional<TStyledFont>, 16> FFonts;
     std::optional<std::uint8_t> FCurrentFont;
     std::optional<TColor> FCurrentColor;

@@ -1,0 +1,48 @@
+#pragma once
+// What assistive technologies (screen readers, through Qt's accessibility and AT-SPI) see of the
+// toolkit's widgets, and the shape of the tree they walk.
+//
+// Plain panels that only place their children are left out of that tree: their children take
+// their place in the nearest container that counts, in reading order (among siblings, top to
+// bottom, then left to right). Widgets that only decorate (registered by their libraries) and
+// windows of their own are left out altogether.
+
+#include <QAccessibleWidget>
+#include <QList>
+
+class QMetaObject;
+class QWidget;
+
+// Each library calls its own installer; installing twice does nothing. The toolkit's gives the
+// speed buttons a push button's interface, named after their caption.
+void InstallToolkitAccessibility();
+
+// Widgets of this class (and its descendants) are left out of the tree: pictures that tell
+// nothing on their own, such as a lamp that is part of its panel's state.
+void RegisterAccessibleDecoration(const QMetaObject& meta);
+// Panels of this class (and its descendants) count as containers of their own; other plain panels
+// only place their children, unless they carry an accessible name.
+void RegisterAccessibleContainer(const QMetaObject& meta);
+
+// Tells assistive technologies that the text a widget is named by has changed (its caption), unless
+// an accessible name set on it stands in for that text.
+void NotifyAccessibleNameChanged(QWidget* widget);
+
+// The widgets a screen reader sees as the children of `container`, in reading order.
+QList<QWidget*> AccessibleChildWidgets(const QWidget* container);
+// The interface of the nearest ancestor of `widget` that the tree shows, or null for a window.
+QAccessibleInterface* AccessibleParentOf(const QWidget* widget);
+
+// A widget's interface whose children and parent follow the tree above. Subclasses add a role,
+// texts and actions.
+class TAccessibleContainer : public QAccessibleWidget
+{
+public:
+    TAccessibleContainer(QWidget* widget, QAccessible::Role role, const QString& name = QString());
+
+    QAccessibleInterface* parent() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+};

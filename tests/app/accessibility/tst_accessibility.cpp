@@ -1,0 +1,446 @@
+// The main window as a screen reader sees it through Qt's accessibility (which Qt hands on to
+// AT-SPI; the events are caught here before Qt hands them on): names, roles, values, descriptions and texts, the events sent when an alert or a finding
+// changes; and the commands that the keyboard alone reaches.
+
+#include "DisplayAccessibility.h"
+#include "FormatSettings.h"
+#include "SerolisApplication.h"
+#include "WindowAccessibility.h"
+#include "WindowKeyboard.h"
+#include "WindowProbe.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
+#include <QMenuBar>
+#include <memory>
+
+namespace {
+
+struct TEvent {
+    QObject* Object;
+    QAccessible::Event Type;
+};
+
+QList<TEvent> gEvents;
+
+void RecordEvent(QAccessibleEvent* event)
+{
+    gEvents.append({event->object(), event->type()});
+}
+
+int EventsFor(const QObject* object, QAccessible::Event type)
+{
+    return static_cast<int>(std::count_if(gEvents.begin(), gEvents.end(), [&](const TEvent& e) {
+        return e.Object == object && e.Type == type;
+    }));
+}
+
+QAccessibleInterface* Of(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString Description(QObject* object)
+{
+    return Of(object)->text(QAccessible::Description);
+}
+
+QString ShownText(QObject* edit)
+{
+    QAccessibleTextInterface* text = Of(edit)->textInterface();
+    return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text interface>");
+}
+
+QStringList ChildNames(QAccessibleInterface* iface)
+{
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i)
+        names << iface->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+struct TInput {
+    TCaptionPanel* Panel;
+    TTrackBar* Slider;
+    TCalcEdit* Edit;
+};
+
+TInput InputOf(const TForm1& f, MarkerKind kind)
+{
+    switch (kind) {
+    case MarkerKind::triplo: return {f.panel_triplo, f.Track_triplo, f.edit_triplo};
+    case MarkerKind::afp: return {f.panel_afp, f.Track_afp, f.edit_afp};
+    case MarkerKind::hcg: return {f.panel_hcg, f.Track_hcg, f.edit_hcg};
+    case MarkerKind::e3: return {f.panel_E3, f.Track_E3, f.edit_E3};
+    }
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MarkerKind)
+Q_DECLARE_METATYPE(FindingCategory)
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void treeHoldsTheMenusAndTheEightPanelsOnly();
+    void inputPanelsAreNamedAfterTheirMarker_data();
+    void inputPanelsAreNamedAfterTheirMarker();
+    void alertWordsFollowTheStateAndSignalTheirChange_data();
+    void alertWordsFollowTheStateAndSignalTheirChange();
+    void resultPanelsExposeFindingActionAndLamp_data();
+    void resultPanelsExposeFindingActionAndLamp();
+    void editExposesTheTextItShows();
+    void captionButtonsPressLikeAClick();
+    void keysReachTheCaptionButtons_data();
+    void keysReachTheCaptionButtons();
+    void tabOrderStaysAsDesigned();
+
+private:
+    std::unique_ptr<TForm1> F;
+};
+
+void TestAccessibility::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Locale::SetFormatSettings(NumberText::FrenchFormatSettings());
+    // Qt passes accessibility events on only while its bridge to the desktop is active.
+    QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "Qt's accessibility did not become active: run the test "
+                              "under script/atspi-exec", 10000);
+    QAccessible::installUpdateHandler(RecordEvent);
+}
+
+void TestAccessibility::init()
+{
+    F = CreateMainWindow();
+    F->show();
+    F->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F.get()));
+    gEvents.clear();
+}
+
+void TestAccessibility::cleanup()
+{
+    F.reset();
+}
+
+void TestAccessibility::treeHoldsTheMenusAndTheEightPanelsOnly()
+{
+    QAccessibleInterface* window = Of(F.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), kFormCaption);
+    QCOMPARE(window->childCount(), 9);
+    QCOMPARE(window->child(0)->object(), F->MainMenu1);
+    // Reading order: the left column, then the right; no layout panel, lamp or gradient between.
+    QCOMPARE(ChildNames(window).mid(1),
+             (QStringList{"TRIPLO-TEST", "AFP", "B-HCG", "Estriol", "Faux positifs", "Aberrations chromosomiques",
+                          "Malformations", "Pathologie Obstétricale"}));
+
+    // Below the menu bar every object has a name and a role of its own, and each knows its place.
+    QList<QAccessibleInterface*> pending;
+    for (int i = 1; i < window->childCount(); ++i)
+        pending << window->child(i);
+    int seen = 0;
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* iface = pending.takeFirst();
+        ++seen;
+        QVERIFY(iface->isValid());
+        QVERIFY2(!iface->text(QAccessible::Name).isEmpty(), qPrintable(iface->object()->objectName()));
+        QVERIFY2(iface->role() != QAccessible::Client, qPrintable(iface->object()->objectName()));
+        QVERIFY(!qobject_cast<TLED*>(iface->object()));
+        QAccessibleInterface* parent = iface->parent();
+        QVERIFY(parent);
+        QVERIFY(parent->indexOfChild(iface) >= 0);
+        QCOMPARE(parent->child(parent->indexOfChild(iface)), iface);
+        for (int i = 0; i < iface->childCount(); ++i)
+            pending << iface->child(i);
+    }
+    QCOMPARE(seen, 8 + 4 * 4 + 4 * 2);
+}
+
+void TestAccessibility::inputPanelsAreNamedAfterTheirMarker_data()
+{
+    QTest::addColumn<MarkerKind>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("valueName");
+    QTest::addColumn<double>("sliderValue");
+    QTest::newRow("triplo") << MarkerKind::triplo << "TRIPLO-TEST" << "Triplo-test" << "Triplo-test, risque 1/N" << 500.0;
+    QTest::newRow("afp") << MarkerKind::afp << "AFP" << "AFP" << "AFP (MoM)" << 1.0;
+    QTest::newRow("hcg") << MarkerKind::hcg << "B-HCG" << "Bêta-HCG" << "Bêta-HCG (MoM)" << 1.0;
+    QTest::newRow("e3") << MarkerKind::e3 << "Estriol" << "Estriol" << "Estriol (MoM)" << 1.0;
+}
+
+void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
+{
+    QFETCH(MarkerKind, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, marker);
+    QFETCH(QString, valueName);
+    QFETCH(double, sliderValue);
+    const TInput input = InputOf(*F, kind);
+    QAccessibleInterface* panel = Of(input.Panel);
+    QCOMPARE(panel->role(), QAccessible::Grouping);
+    QCOMPARE(panel->text(QAccessible::Name), caption);
+    QVERIFY(panel->state().focusable);
+    QCOMPARE(ChildNames(panel),
+             (QStringList{"Aide : " + marker, "Valeur par défaut : " + marker, valueName, valueName}));
+
+    QAccessibleInterface* help = panel->child(0);
+    QCOMPARE(help->role(), QAccessible::PushButton);
+    QCOMPARE(help->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    QCOMPARE(help->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{kMarkerHelpKey.toString(QKeySequence::NativeText)});
+    QCOMPARE(panel->child(1)->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{kMarkerDefaultKey.toString(QKeySequence::NativeText)});
+
+    QAccessibleInterface* slider = panel->child(2);
+    QCOMPARE(slider->object(), input.Slider);
+    QCOMPARE(slider->role(), QAccessible::Slider);
+    QCOMPARE(slider->valueInterface()->currentValue().toDouble(), sliderValue);
+    // The edit sits in a strip that only lays it out: the panel is its parent.
+    QAccessibleInterface* edit = panel->child(3);
+    QCOMPARE(edit->object(), input.Edit);
+    QCOMPARE(edit->role(), QAccessible::EditableText);
+    QCOMPARE(edit->parent(), panel);
+    QVERIFY(edit->state().editable);
+    // Unfocused, an edit that holds 0 shows the digit 0; so does its text.
+    QCOMPARE(ShownText(input.Edit), QStringLiteral("0"));
+}
+
+void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange_data()
+{
+    QTest::addColumn<MarkerKind>("kind");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<double>("sliderValue");
+    QTest::newRow("N 249: low") << MarkerKind::triplo << 249.0 << "bas" << 249.0;
+    QTest::newRow("N 700: normal") << MarkerKind::triplo << 700.0 << "normal" << 700.0;
+    QTest::newRow("AFP 2.5: high") << MarkerKind::afp << 2.5 << "élevé" << 2.5;
+    QTest::newRow("AFP 0.5: low") << MarkerKind::afp << 0.5 << "bas" << 0.5;
+    QTest::newRow("hCG 0.2: very low") << MarkerKind::hcg << 0.2 << "très bas" << 0.2;
+    QTest::newRow("uE3 2: high") << MarkerKind::e3 << 2.0 << "élevé" << 2.0;
+    QTest::newRow("uE3 1: normal") << MarkerKind::e3 << 1.0 << "normal" << 1.0;
+}
+
+void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange()
+{
+    QFETCH(MarkerKind, kind);
+    QFETCH(double, value);
+    QFETCH(QString, words);
+    QFETCH(double, sliderValue);
+    const TInput input = InputOf(*F, kind);
+    for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit})
+        QCOMPARE(Description(part), QStringLiteral("non évalué"));
+
+    input.Edit->SetValue(static_cast<long double>(value));
+    for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit}) {
+        QCOMPARE(Description(part), words);
+        QCOMPARE(EventsFor(part, QAccessible::DescriptionChanged), 1);
+    }
+    QCOMPARE(Of(input.Slider)->valueInterface()->currentValue().toDouble(), sliderValue);
+    QCOMPARE(ShownText(input.Edit), input.Edit->DisplayText());
+
+    // Another value in the same state changes no description and signals nothing more.
+    gEvents.clear();
+    const double same = kind == MarkerKind::triplo ? value - 1 : value + (words.endsWith(QLatin1String("bas")) ? -0.1 : 0.1);
+    input.Edit->SetValue(static_cast<long double>(same));
+    QCOMPARE(Description(input.Panel), words);
+    QCOMPARE(EventsFor(input.Panel, QAccessible::DescriptionChanged), 0);
+    QCOMPARE(EventsFor(input.Edit, QAccessible::DescriptionChanged), 0);
+}
+
+void TestAccessibility::resultPanelsExposeFindingActionAndLamp_data()
+{
+    QTest::addColumn<FindingCategory>("category");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("finding");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("lamp");
+    // After "T21": N = 100, A = 0.5, H = 2.0, E = 1.0.
+    QTest::newRow("fauxpo") << FindingCategory::fauxpo << "Faux positifs" << "Déficit congénital en AFP"
+                            << "Pas de conséquence foetale" << kLampBlinking;
+    QTest::newRow("chromo") << FindingCategory::chromo << "Aberrations chromosomiques" << "T21" << "Caryotype"
+                            << kLampBlinking;
+    QTest::newRow("malfo") << FindingCategory::malfo << "Malformations" << "Syndrôme de Williams"
+                           << "Echo Cardio" << kLampBlinking;
+    QTest::newRow("patho") << FindingCategory::patho << "Pathologie Obstétricale" << "" << "" << kLampSteady;
+}
+
+void TestAccessibility::resultPanelsExposeFindingActionAndLamp()
+{
+    QFETCH(FindingCategory, category);
+    QFETCH(QString, caption);
+    QFETCH(QString, finding);
+    QFETCH(QString, action);
+    QFETCH(QString, lamp);
+    const std::pair<TCaptionPanel*, std::pair<QWidget*, QWidget*>> panels[] = {
+        {F->panel_fauxpo, {F->label_fauxpo, F->cat_fauxpo}},
+        {F->panel_chromo, {F->label_chromo, F->cat_chromo}},
+        {F->panel_malfo, {F->label_malfo, F->cat_malfo}},
+        {F->panel_patho, {F->label_patho, F->cat_patho}},
+    };
+    const auto& [panel, labels] = panels[static_cast<int>(category)];
+    QAccessibleInterface* iface = Of(panel);
+    QCOMPARE(iface->text(QAccessible::Name), caption);
+    QCOMPARE(iface->text(QAccessible::Description), kLampSteady);
+    QCOMPARE(ChildNames(iface), (QStringList{"Dgic", "CAT"}));
+
+    F->MenuEntries.value(QStringLiteral("T21"))->trigger();
+    QCOMPARE(ChildNames(iface), (QStringList{finding, action}));
+    QCOMPARE(iface->child(0)->role(), QAccessible::StaticText);
+    QCOMPARE(iface->child(0)->text(QAccessible::Description), kFindingDescription);
+    QCOMPARE(iface->child(1)->text(QAccessible::Description), kActionDescription);
+    QCOMPARE(iface->text(QAccessible::Description), lamp);
+    // The profile sets its four values one after the other: the panels pass through the states
+    // between, and each change on the way is signalled.
+    if (lamp == kLampBlinking)
+        QVERIFY(EventsFor(panel, QAccessible::DescriptionChanged) >= 1);
+    QVERIFY(EventsFor(labels.first, QAccessible::NameChanged) >= 1);
+    QVERIFY(EventsFor(labels.second, QAccessible::NameChanged) >= 1);
+    // Setting the texts they already show signals nothing.
+    gEvents.clear();
+    F->edit_E3->SetValue(1.1L);
+    F->edit_E3->SetValue(1.0L);
+    QCOMPARE(ChildNames(iface), (QStringList{finding, action}));
+    QCOMPARE(EventsFor(labels.first, QAccessible::NameChanged), 0);
+    QCOMPARE(EventsFor(panel, QAccessible::DescriptionChanged), 0);
+}
+
+void TestAccessibility::editExposesTheTextItShows()
+{
+    // Unfocused, the formatted value.
+    F->edit_triplo->SetValue(1000);
+    QCOMPARE(ShownText(F->edit_triplo), F->edit_triplo->DisplayText());
+    TCalcEdit* edit = F->edit_afp;
+    edit->SetValue(1.5L);
+    QCOMPARE(ShownText(edit), QStringLiteral("1,5"));
+    QCOMPARE(Of(edit)->text(QAccessible::Value), QStringLiteral("1,5"));
+    // Focused, the edit shows the text being typed: empty for 0, then what is typed.
+    edit->SetValue(0);
+    edit->setFocus();
+    QTRY_VERIFY(edit->Editing());
+    QCOMPARE(ShownText(edit), QString());
+    QTest::keyClicks(edit, QStringLiteral("2,5"));
+    QCOMPARE(ShownText(edit), QStringLiteral("2,5"));
+    QAccessibleTextInterface* text = Of(edit)->textInterface();
+    QCOMPARE(text->cursorPosition(), 3);
+    int start = -1, end = -1;
+    QCOMPARE(text->textAtOffset(0, QAccessible::CharBoundary, &start, &end), QStringLiteral("2"));
+    QVERIFY(text->characterRect(0).isValid());
+    // Reading by words a text that starts with a sign (where Qt's own reading never returns).
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, QStringLiteral("+"));
+    QCOMPARE(ShownText(edit), QStringLiteral("+2,5"));
+    const struct {
+        int Offset;
+        int Step; // -1 before, 0 at, +1 after
+        QString Piece;
+        int Start;
+    } words[] = {{0, 0, "+", 0}, {0, 1, "2,5", 1}, {2, 0, "2,5", 1}, {2, -1, "+", 0}, {0, -1, "", 0}, {4, 0, "", 4},
+                 {4, -1, "2,5", 1}};
+    for (const auto& w : words) {
+        const QString piece = w.Step < 0   ? text->textBeforeOffset(w.Offset, QAccessible::WordBoundary, &start, &end)
+                              : w.Step > 0 ? text->textAfterOffset(w.Offset, QAccessible::WordBoundary, &start, &end)
+                                           : text->textAtOffset(w.Offset, QAccessible::WordBoundary, &start, &end);
+        QCOMPARE(piece, w.Piece);
+        QCOMPARE(start, w.Start);
+        QCOMPARE(end, w.Start + static_cast<int>(w.Piece.size()));
+    }
+    QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end), QStringLiteral("+2,5"));
+    // While the calculator is open, the edit shows the calculator's figure.
+    edit->OpenDropDown(false);
+    QVERIFY(edit->PopupVisible());
+    QCOMPARE(ShownText(edit), edit->Popup()->GetPopupText());
+    edit->CloseDropDown(false);
+}
+
+void TestAccessibility::captionButtonsPressLikeAClick()
+{
+    TBoxCloser closer;
+    F->edit_hcg->SetValue(3);
+    QAccessibleInterface* close = Of(F->panel_hcg->Button(capClose));
+    close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // Pressed from the event loop, so that a screen reader is not held up by a box.
+    QCOMPARE(F->edit_hcg->text(), QStringLiteral("3"));
+    QTRY_COMPARE(F->edit_hcg->text(), QStringLiteral("1"));
+
+    Of(F->panel_hcg->Button(capHelp))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(closer.Boxes.size(), 1);
+    QCOMPARE(closer.Boxes.front().Title, QStringLiteral("Bêta-HCG"));
+}
+
+void TestAccessibility::keysReachTheCaptionButtons_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<MarkerKind>("kind");
+    QTest::addColumn<QString>("helpTitle");
+    QTest::addColumn<QString>("defaultText");
+    QTest::newRow("AFP panel") << "panel_afp" << MarkerKind::afp << "AFP" << "1";
+    QTest::newRow("uE3 slider") << "Track_E3" << MarkerKind::e3 << "U-E3" << "1";
+    QTest::newRow("N edit") << "edit_triplo" << MarkerKind::triplo << "Triplo test" << "700";
+    QTest::newRow("hCG edit") << "edit_hcg" << MarkerKind::hcg << "Bêta-HCG" << "1";
+}
+
+void TestAccessibility::keysReachTheCaptionButtons()
+{
+    QFETCH(QString, focused);
+    QFETCH(MarkerKind, kind);
+    QFETCH(QString, helpTitle);
+    QFETCH(QString, defaultText);
+    const TInput input = InputOf(*F, kind);
+    input.Edit->SetValue(3);
+    auto* target = F->findChild<QWidget*>(focused);
+    QVERIFY(target);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    TBoxCloser closer;
+    QTest::keySequence(target, kMarkerHelpKey);
+    QTRY_COMPARE(closer.Boxes.size(), 1);
+    QCOMPARE(closer.Boxes.front().Title, helpTitle);
+    // The box gave the keyboard back to the same place (a desktop without a window manager does
+    // not activate the window again by itself).
+    QCOMPARE(F->focusWidget(), target);
+    F->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    QTest::keySequence(target, kMarkerDefaultKey);
+    QCOMPARE(input.Edit->text(), defaultText);
+    QCOMPARE(closer.Boxes.size(), 1);
+    // The other panels keep their values.
+    for (MarkerKind other : kAllMarkers)
+        if (other != kind)
+            QCOMPARE(InputOf(*F, other).Edit->text(), QString());
+}
+
+void TestAccessibility::tabOrderStaysAsDesigned()
+{
+    const QList<QWidget*> expected = {F->panel_hcg,    F->Track_hcg,   F->edit_hcg, F->panel_afp,
+                                      F->edit_afp,     F->Track_afp,   F->panel_E3, F->Track_E3,
+                                      F->edit_E3,      F->panel_triplo, F->Track_triplo, F->edit_triplo};
+    F->panel_hcg->setFocus();
+    for (qsizetype i = 1; i <= expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected[i % expected.size()]);
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    TSerolisApplication application(argc, argv);
+    TestAccessibility test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_accessibility.moc"
