@@ -13,6 +13,7 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 from collections import Counter
@@ -578,3 +579,26 @@ class Program:
     def edited(self):
         """Every start of the plain-text editor so far, each the list of its arguments (bytes)."""
         return self.opened(self.edited_log)
+
+
+def run_checks(program, checks, output_fails=False, on_failure=None):
+    """Runs checks() against the program, reports a Failure, closes the program and shows what it
+    printed (a failure of its own when output_fails), then the verdict and the time. on_failure runs
+    while a failing program still runs (a screenshot, say). Returns the test's exit status."""
+    started = time.monotonic()
+    failed = True
+    try:
+        checks()
+        failed = False
+    except Failure as failure:
+        print(f"FAIL {failure}", file=sys.stderr)
+        if on_failure and program.process and program.process.poll() is None:
+            on_failure()
+    finally:
+        err = program.stderr() if program.process else ""
+        program.close()
+    if err:
+        failed = failed or output_fails
+        print("program's output:\n" + err, file=sys.stderr if failed else sys.stdout)
+    print(f"{'FAILED' if failed else 'passed'} in {time.monotonic() - started:.1f} s")
+    return 1 if failed else 0

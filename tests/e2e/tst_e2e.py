@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from serolis_e2e import (  # noqa: E402
     ALL_LAMPS, BLACK, BLUE, INPUT_PANELS, LAMP_INTERVAL_S, LAMP_OFF, LIME, ORANGE, RED, RESULT_PANELS, Failure,
     Probe, Program, Shot, caption_bar_rect, caption_button_centre, check, edit_point, hex_colour, key_name,
-    lamp_rect, wait_for)
+    lamp_rect, run_checks, wait_for)
 
 # Waits for an effect of our own input: bounded, and generous for the sanitizer build.
 EFFECT_TIMEOUT = 10.0
@@ -301,28 +301,17 @@ def main():
     parser.add_argument("--shots", help="folder for the screenshots")
     args = parser.parse_args()
 
-    started = time.monotonic()
     program = Program(args.program)
-    session = None
-    failed = True
-    try:
+    sessions = []
+
+    def checks():
         probe = Probe(args.probe, program.env)
         print("normal caption bars: " + ", ".join(f"{p} {hex_colour(c)}" for p, c in probe.normal.items()))
         program.start()
-        session = Session(program, probe, args.shots)
-        session.run()
-        failed = False
-    except Failure as failure:
-        print(f"FAIL {failure}", file=sys.stderr)
-        if session and program.process.poll() is None:
-            session.shot("failure")
-    finally:
-        err = program.stderr() if program.process else ""
-        program.close()
-    if err:
-        print("program's output:\n" + err, file=sys.stderr if failed else sys.stdout)
-    print(f"{'FAILED' if failed else 'passed'} in {time.monotonic() - started:.1f} s")
-    return 1 if failed else 0
+        sessions.append(Session(program, probe, args.shots))
+        sessions[0].run()
+
+    return run_checks(program, checks, on_failure=lambda: sessions and sessions[0].shot("failure"))
 
 
 if __name__ == "__main__":

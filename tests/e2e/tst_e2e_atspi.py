@@ -17,7 +17,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from serolis_e2e import Failure, Probe, Program, check, key_name, wait_for  # noqa: E402
+from serolis_e2e import Failure, Probe, Program, check, key_name, run_checks, wait_for  # noqa: E402
 
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
@@ -271,25 +271,16 @@ def main():
     check(os.environ.get("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") and os.environ.get("DBUS_SESSION_BUS_ADDRESS"),
           "run under dbus-run-session and script/atspi-exec")
 
-    started = time.monotonic()
     program = Program(args.program)
     # The program meets the accessibility bus through the session bus.
     program.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
-    failed = True
-    try:
+
+    def checks():
         probe = Probe(args.probe, program.env)
         program.start()
         Session(program, probe).run()
-        failed = False
-    except Failure as failure:
-        print(f"FAIL {failure}", file=sys.stderr)
-    finally:
-        err = program.stderr() if program.process else ""
-        program.close()
-    if err:
-        print("program's output:\n" + err, file=sys.stderr if failed else sys.stdout)
-    print(f"{'FAILED' if failed else 'passed'} in {time.monotonic() - started:.1f} s")
-    return 1 if failed else 0
+
+    return run_checks(program, checks)
 
 
 if __name__ == "__main__":

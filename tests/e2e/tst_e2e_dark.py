@@ -11,13 +11,12 @@ Run under script/xvfb-exec (ctest does): tst_e2e_dark.py --program <serolis> --p
 import argparse
 import os
 import sys
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from serolis_e2e import (  # noqa: E402
-    RESULT_PANELS, Failure, Probe, Program, Shot, caption_bar_rect, check, hex_colour, key_name,
-    wait_for)
+    RESULT_PANELS, Probe, Program, Shot, caption_bar_rect, check, hex_colour, key_name,
+    run_checks, wait_for)
 
 EFFECT_TIMEOUT = 10.0
 READABLE = 4.5
@@ -72,10 +71,9 @@ def main():
     parser.add_argument("--shots", help="folder for the screenshot")
     args = parser.parse_args()
 
-    started = time.monotonic()
     program = Program(args.program)
-    failed = True
-    try:
+
+    def checks():
         probe = Probe(args.probe, program.env)
         program.start()
         path = probe.path("T21")
@@ -109,16 +107,8 @@ def main():
         bar_colour = shot.colours(program.screen_rect(caption_bar_rect("e3"))).most_common(1)[0][0]
         check(bar_colour == probe.normal["e3"],
               f"the estriol bar is {hex_colour(bar_colour)}, not its normal colour {hex_colour(probe.normal['e3'])}")
-        failed = False
-    except Failure as failure:
-        print(f"FAIL {failure}", file=sys.stderr)
-    finally:
-        err = program.stderr() if program.process else ""
-        program.close()
-    if err:
-        print("program's output:\n" + err, file=sys.stderr if failed else sys.stdout)
-    print(f"{'FAILED' if failed else 'passed'} in {time.monotonic() - started:.1f} s")
-    return 1 if failed else 0
+
+    return run_checks(program, checks)
 
 
 if __name__ == "__main__":
