@@ -25,6 +25,10 @@ import sys
 import tempfile
 import time
 
+# The checks and waits of the end-to-end tests under X11 (nothing of X is used here).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from serolis_e2e import Failure, check, wait_for  # noqa: E402
+
 RUN_SECONDS = 3
 START_TIMEOUT = 30.0
 END_TIMEOUT = 10.0
@@ -36,26 +40,6 @@ INTERVAL_S = {"led_triplo": 0.2, "led_afp1": 0.2, "led_afp": 0.2, "led_hcg1": 0.
               "led_patho": 0.5}
 
 PROTOCOL_LINE = re.compile(r"^\[\s*\d+\.\d+\]\s")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise Failure(f"timed out after {timeout:g} s waiting for {what}")
-        time.sleep(0.05)
 
 
 class Compositor:
