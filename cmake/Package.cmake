@@ -79,7 +79,8 @@ install(FILES ${serolis_packaging_source}/copyright ${serolis_packaging_build}/c
 
 # The package. Its dependencies are the libraries dpkg-shlibdeps finds in the program, plus what it
 # loads or starts without linking to it: Qt's platform plugins for X11 and Wayland, Qt's French
-# catalogue, the stand-in fonts of the window and the desktop's opener.
+# catalogue, the stand-in fonts of the window, GIO (libglib2.0-0, loaded for the ideas file) and
+# the desktop's opener.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME serolis)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -98,7 +99,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-wayland, qt6-translations-l10n, fonts-liberation, xdg-utils")
+    "qt6-qpa-plugins, qt6-wayland, qt6-translations-l10n, fonts-liberation, libglib2.0-0, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
