@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 
 TSerolisApplication::TSerolisApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -55,4 +56,27 @@ void DeclareFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+QString ShownFamily(const QString& family)
+{
+    // Asked by its name, a face that is not installed costs the font system a search for
+    // fallbacks of that name before it takes the stand-in; named as installed, it costs none.
+    const QStringList installed = QFontDatabase::families();
+    auto find = [&installed](const QString& name) -> QString {
+        for (const QString& candidate : installed) {
+            // A family made by several foundries is listed once per foundry, "Name [Foundry]".
+            const qsizetype foundry = candidate.indexOf(QLatin1String(" ["));
+            const QString bare = foundry < 0 ? candidate : candidate.left(foundry);
+            if (bare.compare(name, Qt::CaseInsensitive) == 0)
+                return bare;
+        }
+        return {};
+    };
+    if (const QString found = find(family); !found.isEmpty())
+        return found;
+    for (const QString& standIn : QFont::substitutes(family))
+        if (const QString found = find(standIn); !found.isEmpty())
+            return found;
+    return family;
 }

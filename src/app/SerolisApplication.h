@@ -25,3 +25,8 @@ QIcon ProgramIcon();
 
 // Declares the stand-in faces for the window's fonts; call before any widget exists.
 void DeclareFontSubstitutes();
+
+// The installed face a font family of the window's design is shown in: the family itself when it
+// is installed, else the first installed of its stand-ins (as the font system would choose for
+// it), under the name the font database gives it; the name as given when none is installed.
+QString ShownFamily(const QString& family);

@@ -103,7 +103,7 @@ QIcon PanelIcon(const char* name)
 
 QFont PixelFont(const QString& family, int pixels, bool bold)
 {
-    QFont font(family);
+    QFont font(ShownFamily(family));
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

@@ -34,6 +34,8 @@ private slots:
     void cleanup();
     void identifiesTheProgramToTheDesktop();
     void declaresStandInsForTheWindowFonts();
+    void namesTheInstalledFaceAFamilyIsShownIn_data();
+    void namesTheInstalledFaceAFamilyIsShownIn();
     void anErrorEscapingAHandlerIsReportedAndTheLoopGoesOn_data();
     void anErrorEscapingAHandlerIsReportedAndTheLoopGoesOn();
     void anErrorEscapingAnEventHandlerIsReported();
@@ -71,6 +73,27 @@ void TestApplication::declaresStandInsForTheWindowFonts()
     font.setPixelSize(11);
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+}
+
+void TestApplication::namesTheInstalledFaceAFamilyIsShownIn_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("installed") << "Liberation Sans" << "Liberation Sans";
+    QTest::newRow("installed, asked in another case") << "liberation SANS" << "Liberation Sans";
+    QTest::newRow("missing: its stand-in") << "MS Sans Serif" << "Liberation Sans";
+    QTest::newRow("missing: its first installed stand-in") << "Serolis Test Face" << "Liberation Sans";
+    QTest::newRow("missing, no stand-in installed: as asked") << "Serolis No Face" << "Serolis No Face";
+}
+
+void TestApplication::namesTheInstalledFaceAFamilyIsShownIn()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, shown);
+    QFont::insertSubstitutions(QStringLiteral("Serolis Test Face"),
+                               {QStringLiteral("Serolis Missing Face"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitution(QStringLiteral("Serolis No Face"), QStringLiteral("Serolis Missing Face"));
+    QCOMPARE(ShownFamily(family), shown);
 }
 
 void TestApplication::anErrorEscapingAHandlerIsReportedAndTheLoopGoesOn_data()
