@@ -605,12 +605,8 @@ void TCustomNumEdit::PaintValue(QPainter& painter)
 
 TCustomCalcEdit::TCustomCalcEdit(QWidget* parent)
     : TCustomNumEdit(parent)
+    , FCalculatorDirection(layoutDirection())
 {
-    auto* calculator = new TPopupCalculator(this);
-    calculator->setLayoutDirection(layoutDirection());
-    calculator->FCloseUp = [this](QObject*, bool accept) { CloseDropDown(accept); };
-    SetPopup(calculator);
-    UpdateCalculatorOptions();
 }
 
 TCustomCalcEdit::~TCustomCalcEdit()
@@ -621,7 +617,27 @@ TCustomCalcEdit::~TCustomCalcEdit()
 
 TPopupCalculator* TCustomCalcEdit::Calculator() const
 {
+    if (!FCalculatorMade)
+        const_cast<TCustomCalcEdit*>(this)->MakeCalculator();
     return qobject_cast<TPopupCalculator*>(Popup());
+}
+
+void TCustomCalcEdit::MakeCalculator()
+{
+    // Once: a calculator destroyed by its owner's code is not made again (the edit then has
+    // no drop-down, as it would have had from then on).
+    FCalculatorMade = true;
+    auto* calculator = new TPopupCalculator(this);
+    calculator->setLayoutDirection(FCalculatorDirection);
+    calculator->FCloseUp = [this](QObject*, bool accept) { CloseDropDown(accept); };
+    SetPopup(calculator);
+    UpdateCalculatorOptions();
+}
+
+void TCustomCalcEdit::BeforeDropDown()
+{
+    TCustomNumEdit::BeforeDropDown();
+    (void)Calculator();
 }
 
 void TCustomCalcEdit::ReportPopupChange()
@@ -633,7 +649,8 @@ void TCustomCalcEdit::ReportPopupChange()
 
 void TCustomCalcEdit::UpdateCalculatorOptions()
 {
-    if (TPopupCalculator* calculator = Calculator()) {
+    // A calculator not built yet takes the options when it is.
+    if (auto* calculator = qobject_cast<TPopupCalculator*>(Popup())) {
         calculator->CalcPanel()->SetPrecision(std::max(2, NumberText::kSignificantDigits));
         calculator->CalcPanel()->SetBeepOnError(BeepOnError());
     }

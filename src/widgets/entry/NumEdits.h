@@ -130,14 +130,23 @@ public:
     // Changes made while the calculator is open also raise OnChange.
     bool EnablePopupChange() const { return FEnablePopupChange; }
     void SetEnablePopupChange(bool on) { FEnablePopupChange = on; }
+    // The drop-down calculator. It is built the first time it is asked for or opened, not with
+    // the edit: a window holds four edits whose calculators most runs never open. It is built
+    // as the edit would have built it (in the edit's reading direction at the edit's creation,
+    // with the edit's options), so nothing but the time it takes shows the difference.
     TPopupCalculator* Calculator() const;
 
 protected:
     void ReportPopupChange() override;
     void UpdateCalculatorOptions() override;
+    void BeforeDropDown() override;
 
 private:
+    void MakeCalculator();
+
     bool FEnablePopupChange = false;
+    bool FCalculatorMade = false;
+    Qt::LayoutDirection FCalculatorDirection;
 };
 
 class TCalcEdit : public TCustomCalcEdit
