@@ -1,5 +1,6 @@
 #include "MainMenu.h"
 
+#include "IconFiles.h"
 #include "MenuTree.h"
 
 #include <QAction>
@@ -112,9 +113,11 @@ void AddChildren(int parent, QMenuBar& bar, QMenu* menu, const QList<QIcon>& ima
 
 QList<QIcon> MenuImages()
 {
+    // Each picture is read when a menu first draws it: the bar shows two of the twelve.
     QList<QIcon> images;
     for (int i = 0; i < kMenuImageCount; ++i)
-        images << QIcon(QStringLiteral(":/app/menu-%1.png").arg(i, 2, 10, QLatin1Char('0')));
+        images << IconFromFiles({{QStringLiteral(":/app/menu-%1.png").arg(i, 2, 10, QLatin1Char('0')),
+                                  QSize(kMenuImageSizePx, kMenuImageSizePx)}});
     return images;
 }
 
