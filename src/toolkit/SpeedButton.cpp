@@ -23,6 +23,8 @@ QPixmap TImageList::Image(int index) const
 TSpeedButton::TSpeedButton(QWidget* parent)
     : TExGraphicControl(parent)
 {
+    // The face fills the whole button: Qt need not paint what lies behind it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(23, 22);
 }
 

@@ -350,6 +350,9 @@ TCustomComboEdit::TCustomComboEdit(QWidget* parent)
     setAcceptDrops(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FBtnControl->setGeometry(0, 0, 21, 17);
+    // The button fills its host, and paints every pixel of itself: a repaint of the edit
+    // (a change of its text) need not repaint the button.
+    FBtnControl->setAttribute(Qt::WA_OpaquePaintEvent);
     FBtnControl->setCursor(Qt::ArrowCursor);
     FBtnControl->show();
     FButton->setGeometry(FBtnControl->rect());

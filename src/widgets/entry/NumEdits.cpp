@@ -107,6 +107,7 @@ TCustomNumEdit::TCustomNumEdit(QWidget* parent)
     SetButtonWidth(21);
     if (const int index = DefaultImageIndex(); index >= 0)
         Button()->SetDisabledImageIndex(index + 1);
+    UpdateOpaqueness();
 }
 
 int TCustomNumEdit::DefaultImageIndex() const
@@ -341,6 +342,7 @@ void TCustomNumEdit::UpdateFocusState(bool focused)
     if (focused == FFocused)
         return;
     FFocused = focused;
+    UpdateOpaqueness();
     update();
     TFlagGuard formatting(FFormatting);
     RefreshEditText();
@@ -515,7 +517,10 @@ void TCustomNumEdit::OpenDropDown(bool lockEdit)
     FTextBeforeDropDown = text();
     FValueBeforeDropDown = Value();
     TFlagGuard loading(FFormatting, this); // showing the drop-down runs OnPopupShown
+    const QPointer<TCustomNumEdit> alive(this);
     TCustomComboEdit::OpenDropDown(lockEdit);
+    if (alive)
+        UpdateOpaqueness();
 }
 
 void TCustomNumEdit::CloseDropDown(bool accept)
@@ -529,6 +534,7 @@ void TCustomNumEdit::CloseDropDown(bool accept)
     TCustomComboEdit::CloseDropDown(accept); // runs OnPopupHidden, which may free the edit
     if (!alive)
         return;
+    UpdateOpaqueness();
     // An accepted value is one change of the number, reported once the drop-down counts as
     // closed, like a value typed.
     if (std::exchange(FDropDownValueTaken, false) && text() != FTextBeforeDropDown)
@@ -558,6 +564,13 @@ void TCustomNumEdit::TakeDropDownValue(const DropDownValue& value)
         FValue = FMinValue;
     }
     FDropDownValueTaken = true;
+}
+
+void TCustomNumEdit::UpdateOpaqueness()
+{
+    // Showing its value (or the drop-down's display), the edit fills every pixel itself: Qt
+    // need not paint what lies behind it first. The editing view is the text box's own paint.
+    setAttribute(Qt::WA_OpaquePaintEvent, !(FFocused && !PopupVisible()));
 }
 
 void TCustomNumEdit::paintEvent(QPaintEvent* event)

@@ -87,6 +87,8 @@ protected:
     // Digit grouping put into the text being edited, the caret kept as far from the end.
     void RegroupEditText();
     void UpdateFocusState(bool focused);
+    // Claims the opaque paint (see paintEvent) exactly while the edit paints its value itself.
+    void UpdateOpaqueness();
     long double LimitValue(long double value, bool raiseOnError) const;
     // The character the calculator takes while it is open.
     bool IsCalculatorKey(char16_t key) const;

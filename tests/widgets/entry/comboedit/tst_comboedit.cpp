@@ -5,7 +5,9 @@
 #include "../EntryTestHelpers.h"
 #include "Calc.h"
 #include "ComboEdit.h"
+#include "ExPanel.h"
 #include "NumEdits.h"
+#include "RepaintProbe.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -78,6 +80,44 @@ private slots:
         const int caretX = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
         QVERIFY2(caretX <= edit.FormattingRect().right(), qPrintable(QString::number(caretX)));
         QVERIFY(caretX < edit.ButtonHost()->x());
+    }
+
+    // While the edit shows its value, a change of it repaints the edit alone: neither its button
+    // nor the panel behind it. Whatever a change repaints, the window then shows what a repaint of
+    // all of it draws.
+    void textChangesRepaintTheEditAlone()
+    {
+        TExPanel window;
+        window.resize(200, 60);
+        auto* first = new QPushButton(QStringLiteral("first"), &window); // takes the focus first
+        first->setGeometry(8, 30, 80, 24);
+        auto* edit = new TCalcEdit(&window);
+        edit->setGeometry(8, 4, 184, 21);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        RepaintProbe::Settle();
+        RepaintProbe::TPaintCounter paints{&window, edit, edit->ButtonHost(), edit->Button()};
+
+        for (const long double value : {2.5L, 3.5L, 1234.5L, 0.0L}) {
+            paints.Reset();
+            edit->SetValue(value);
+            const QImage shown = RepaintProbe::Shown(&window);
+            QCOMPARE(paints.Of(edit), 1);
+            QCOMPARE(paints.Of(&window) + paints.Of(edit->ButtonHost()) + paints.Of(edit->Button()), 0);
+            QCOMPARE(shown, RepaintProbe::Repainted(&window));
+        }
+
+        // The editing view is the text box's own paint, on the panel's.
+        window.activateWindow();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClicks(edit, QStringLiteral("75"));
+        edit->setSelection(0, 1);
+        QVERIFY(!edit->testAttribute(Qt::WA_OpaquePaintEvent));
+        QCOMPARE(RepaintProbe::Shown(&window), RepaintProbe::Repainted(&window));
+        first->setFocus();
+        edit->SetValue(6.0L);
+        QCOMPARE(RepaintProbe::Shown(&window), RepaintProbe::Repainted(&window));
     }
 
     void buttonActionAndReadOnly()
