@@ -31,7 +31,7 @@ void TLabel::SetCaption(const QString& caption)
     if (caption == FCaption)
         return;
     FCaption = caption;
-    update();
+    UpdateOverPanel(this);
     NotifyAccessibleNameChanged(this);
 }
 
@@ -40,7 +40,7 @@ void TLabel::SetFontColor(TColor color)
     if (color == FFontColor)
         return;
     FFontColor = color;
-    update();
+    UpdateOverPanel(this);
 }
 
 void TLabel::FitHeightToFont()
@@ -50,9 +50,10 @@ void TLabel::FitHeightToFont()
         resize(width(), lineHeight);
 }
 
-void TLabel::paintEvent(QPaintEvent*)
+void TLabel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    PaintClaimedUnder(this, painter, event->region());
     painter.setFont(font());
     // Drawn on the panel behind: a desktop colour takes the panel's pair (see Colors.h).
     painter.setPen(TextColorOn(FFontColor, SurfaceBehind(this)));
@@ -87,7 +88,7 @@ void TLabel::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         FLines.clear();
         FitHeightToFont();
-        update();
+        UpdateOverPanel(this);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QChildEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -229,15 +230,83 @@ void TExCustomPanel::PaintFrame(QPainter& painter)
     Frame3D(painter, rect, cl3DDkShadow, cl3DLight, FFrameWidth - 1);
 }
 
-void TExCustomPanel::paintEvent(QPaintEvent*)
+void TExCustomPanel::PaintSurface(QPainter& painter, const QRegion&)
 {
-    QPainter painter(this);
     PaintFrame(painter);
     painter.save();
     painter.translate(ClientOrigin());
     painter.setClipRect(ClientRect().ToQRect());
     Paint(painter);
     painter.restore();
+}
+
+void TExCustomPanel::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    PaintSurface(painter, event->region());
+}
+
+bool TExCustomPanel::CanPaintUnder(const QWidget* child) const
+{
+    if (FParentBackground || !child || child->parentWidget() != this || child->isWindow())
+        return false;
+    const QRect place = child->geometry();
+    if (!rect().contains(place))
+        return false;
+    for (const QObject* object : children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(object);
+        if (sibling && sibling != child && !sibling->isWindow() && !sibling->isHidden()
+            && sibling->geometry().intersects(place))
+            return false;
+    }
+    return true;
+}
+
+void TExCustomPanel::PaintUnder(QPainter& painter, const QWidget* child, const QRegion& region)
+{
+    painter.save();
+    // The state a paint of the panel itself starts with.
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackground(palette().brush(backgroundRole()));
+    painter.setLayoutDirection(layoutDirection());
+    const QPoint offset = child->pos();
+    painter.translate(-offset);
+    PaintSurface(painter, region.translated(offset));
+    painter.restore();
+}
+
+void ClaimPaintUnder(QWidget* child)
+{
+    const auto* panel = qobject_cast<const TExCustomPanel*>(child->parentWidget());
+    const bool claim = panel && child->isVisible() && child->updatesEnabled() && panel->CanPaintUnder(child);
+    if (child->testAttribute(Qt::WA_OpaquePaintEvent) != claim)
+        child->setAttribute(Qt::WA_OpaquePaintEvent, claim);
+}
+
+void UpdateOverPanel(QWidget* child, const QRegion& region)
+{
+    ClaimPaintUnder(child);
+    if (region.isEmpty())
+        child->update();
+    else
+        child->update(region);
+}
+
+void PaintClaimedUnder(QWidget* child, QPainter& painter, const QRegion& region)
+{
+    if (!child->testAttribute(Qt::WA_OpaquePaintEvent))
+        return;
+    child->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    auto* panel = qobject_cast<TExCustomPanel*>(child->parentWidget());
+    if (!panel)
+        return;
+    panel->PaintUnder(painter, child, region);
+    // Something came to lie beside the child since it asked: a repaint of its place puts
+    // everything there back.
+    if (!panel->CanPaintUnder(child))
+        panel->update(child->geometry());
 }
 
 void TExCustomPanel::resizeEvent(QResizeEvent* event)

@@ -58,6 +58,15 @@ public:
     // Places the aligned children again.
     void Realign();
 
+    // Whether the panel can draw, in a paint of `child` (one of its children), what lies behind
+    // that child: the panel fills itself, the child lies inside it, and no other visible child
+    // reaches into the child's place.
+    bool CanPaintUnder(const QWidget* child) const;
+    // Draws into `painter` (the child's, in the child's coordinates) what the panel's own paint
+    // draws within `region` of the child's place (the child's coordinates): its frame and its
+    // client area, as its own paint would draw them there.
+    void PaintUnder(QPainter& painter, const QWidget* child, const QRegion& region);
+
     TNotifyEvent OnResize;
 
 protected:
@@ -68,6 +77,8 @@ protected:
     virtual void AdjustClientRect(TRect& rect) const;
     // Runs after each realignment (still inside it): for children the panel places itself.
     virtual void ChildrenRealigned() {}
+    // The panel's own drawing of `region` (widget coordinates): the frame, then the client area.
+    virtual void PaintSurface(QPainter& painter, const QRegion& region);
     // Paints the client area; the painter's origin is the client origin.
     virtual void Paint(QPainter& painter);
     // Paints the frame outside the client area, in widget coordinates.
@@ -99,6 +110,23 @@ private:
 // What a widget drawn without a background of its own shows behind it: the nearest enclosing
 // panel that fills itself, as set and as shown; else the palette's colour behind the widget.
 TSurface SurfaceBehind(const QWidget* widget);
+
+// A child that draws no background of its own (a transparent label, a lamp, a slider) makes Qt
+// paint whatever lies under it before each of its paints: its panel, and through the panels that
+// show the window's background, the window's gradient. For a repaint that a change of the child's
+// own asks for, the panel can draw what lies behind the child into the child's paint instead (see
+// TExCustomPanel::CanPaintUnder): the child then claims an opaque paint, and Qt paints it alone.
+// The claim is for that one paint. Any other repaint of the child (its panel changed, it moved)
+// paints the panel under it as before.
+//
+// Claims the next paint of `child` when its panel can draw under it (and drops an earlier claim
+// when it cannot); call right before asking for the repaint of the change.
+void ClaimPaintUnder(QWidget* child);
+// The same, then asks for a repaint of `region` of the child (all of it when empty).
+void UpdateOverPanel(QWidget* child, const QRegion& region = QRegion());
+// First thing in the child's paint: when the paint was claimed, draws what lies behind the
+// child within `region` (the paint's region) and ends the claim.
+void PaintClaimedUnder(QWidget* child, QPainter& painter, const QRegion& region);
 
 class TExPanel : public TExCustomPanel
 {

@@ -1,8 +1,10 @@
 #include "TrackBar.h"
 
 #include "Colors.h"
+#include "ExPanel.h"
 #include "PainterLines.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -51,13 +53,13 @@ bool TTrackBar::event(QEvent* event)
 void TTrackBar::SetMin(int min)
 {
     setMinimum(min);
-    update();
+    UpdateOverPanel(this);
 }
 
 void TTrackBar::SetMax(int max)
 {
     setMaximum(max);
-    update();
+    UpdateOverPanel(this);
 }
 
 void TTrackBar::SetPosition(int position)
@@ -70,7 +72,7 @@ void TTrackBar::SetSelStart(int position)
     if (position == FSelStart)
         return;
     FSelStart = position;
-    update();
+    UpdateOverPanel(this);
 }
 
 void TTrackBar::SetSelEnd(int position)
@@ -78,7 +80,7 @@ void TTrackBar::SetSelEnd(int position)
     if (position == FSelEnd)
         return;
     FSelEnd = position;
-    update();
+    UpdateOverPanel(this);
 }
 
 void TTrackBar::SetFrequency(int frequency)
@@ -86,7 +88,7 @@ void TTrackBar::SetFrequency(int frequency)
     if (frequency == FFrequency)
         return;
     FFrequency = frequency;
-    update();
+    UpdateOverPanel(this);
 }
 
 void TTrackBar::SetTickStyle(TTickStyle style)
@@ -94,7 +96,7 @@ void TTrackBar::SetTickStyle(TTickStyle style)
     if (style == FTickStyle)
         return;
     FTickStyle = style;
-    update();
+    UpdateOverPanel(this);
 }
 
 QList<int> TTrackBar::TickPositions() const
@@ -141,9 +143,17 @@ QRect TTrackBar::BandRect() const
     return QRect(left, channel.top(), right - left + 1, channel.height());
 }
 
-void TTrackBar::paintEvent(QPaintEvent*)
+void TTrackBar::sliderChange(SliderChange change)
+{
+    // The thumb moved, or the range changed: the slider's own change.
+    ClaimPaintUnder(this);
+    QSlider::sliderChange(change);
+}
+
+void TTrackBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    PaintClaimedUnder(this, painter, event->region());
 
     // The channel: a sunken two-pixel edge around the window colour. It is drawn here rather
     // than by the style, whose groove fills up to the thumb and would hide the band.

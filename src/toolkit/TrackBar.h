@@ -51,6 +51,7 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    void sliderChange(SliderChange change) override;
     void paintEvent(QPaintEvent* event) override;
     // Changes the slider makes while it handles an event (a key, the mouse, the wheel, its repeat
     // timer) are reported once the slider's own handling is over: Qt's slider goes on with itself

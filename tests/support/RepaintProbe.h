@@ -58,10 +58,13 @@ inline QImage Shown(QWidget* window)
     return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The window's picture once the whole window has been repainted.
+// The window's picture once every widget in it has been repainted (a repaint of the window alone
+// would leave its opaque children as they are).
 inline QImage Repainted(QWidget* window)
 {
-    window->repaint();
+    window->update();
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        widget->update();
     return Shown(window);
 }
 

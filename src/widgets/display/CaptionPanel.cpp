@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -754,12 +755,13 @@ void TCaptionPanel::mouseReleaseEvent(QMouseEvent* event)
     FDragging = false;
 }
 
-void TCaptionPanel::paintEvent(QPaintEvent* event)
+void TCaptionPanel::PaintSurface(QPainter& painter, const QRegion& region)
 {
-    FPaintRegion = event->region();
-    FInPaintEvent = true;
-    TBasePanel::paintEvent(event);
-    FInPaintEvent = false;
+    const QRegion outer = std::exchange(FPaintRegion, region);
+    const bool outerInPaint = std::exchange(FInPaintEvent, true);
+    TBasePanel::PaintSurface(painter, region);
+    FPaintRegion = outer;
+    FInPaintEvent = outerInPaint;
 }
 
 void TCaptionPanel::resizeEvent(QResizeEvent* event)

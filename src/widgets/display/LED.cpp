@@ -1,7 +1,10 @@
 #include "LED.h"
 
+#include "ExPanel.h"
+
 #include <QHash>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -152,6 +155,7 @@ void TCustomLED::SetBounds(int left, int top, int width, int height)
 
 void TCustomLED::ColorChanged()
 {
+    ClaimPaintUnder(this);
     TExGraphicControl::ColorChanged();
     FImgPict = LampIn(ToQColor(Color()).rgb());
     repaint();
@@ -170,9 +174,10 @@ void TCustomLED::Paint(QPainter& painter)
     painter.drawImage(at, FImgPict);
 }
 
-void TCustomLED::paintEvent(QPaintEvent*)
+void TCustomLED::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    PaintClaimedUnder(this, painter, event->region());
     Paint(painter);
 }
 

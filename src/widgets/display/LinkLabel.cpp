@@ -286,7 +286,10 @@ void TCustomLinkLabel::ApplyFontToRoot()
 void TCustomLinkLabel::Invalidate()
 {
     FFullPaintPending = true;
-    update();
+    if (FTransparent)
+        UpdateOverPanel(this);
+    else
+        update();
 }
 
 void TCustomLinkLabel::UpdateDynamicTag(int Number, const QString& Source)
@@ -311,6 +314,8 @@ void TCustomLinkLabel::UpdateDynamicTag(int Number, const QString& Source)
         // The cached link rectangles may describe links that no longer exist.
         root.ClearLinkRects();
         FFullPaintPending = true;
+        if (FTransparent)
+            ClaimPaintUnder(this);
         repaint();
         return;
     }
@@ -414,6 +419,7 @@ void TCustomLinkLabel::Paint(QPainter& painter)
 void TCustomLinkLabel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    PaintClaimedUnder(this, painter, event->region());
     const bool linksOnly = !FFullPaintPending && !FLinksToRedraw.empty() && (event->region() - FLinkRegion).isEmpty();
     std::vector<TLinkNode*> links;
     links.swap(FLinksToRedraw);
@@ -443,7 +449,8 @@ void TCustomLinkLabel::DrawLink(QPainter& painter, TLinkNode& link)
         return;
     painter.save();
     painter.setClipRegion(region);
-    // Transparent: Qt has already put the parent's drawing back under the region.
+    // Transparent: the parent's drawing is already back under the region (Qt's, or the label's
+    // own, see PaintClaimedUnder).
     if (!FTransparent)
         painter.fillRect(region.boundingRect(), ToQColor(EffectiveColor()));
     painter.setFont(font());
@@ -460,7 +467,10 @@ void TCustomLinkLabel::RedrawLink(TLinkNode* link)
     if (std::find(FLinksToRedraw.begin(), FLinksToRedraw.end(), link) == FLinksToRedraw.end())
         FLinksToRedraw.push_back(link);
     FLinkRegion += region;
-    update(region);
+    if (FTransparent)
+        UpdateOverPanel(this, region);
+    else
+        update(region);
 }
 
 void TCustomLinkLabel::ForgetLinks()

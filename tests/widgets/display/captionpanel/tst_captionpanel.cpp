@@ -1,6 +1,8 @@
 #include "CaptionPanel.h"
 #include "LED.h"
 #include "LinkLabel.h"
+#include "RepaintProbe.h"
+#include "TrackBar.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -97,7 +99,135 @@ private slots:
     void oddCaptionHeights();
     void lineBreaksStartNewLines_data();
     void lineBreaksStartNewLines();
+    void childChangesPaintTheChildAlone_data();
+    void childChangesPaintTheChildAlone();
+    void whatLiesBesideOrBehindIsPaintedToo_data();
+    void whatLiesBesideOrBehindIsPaintedToo();
 };
+
+namespace {
+
+// A window as the program's: a panel filled with a colour, holding a panel that shows it through
+// (as the columns over the gradient), holding a result panel with its two labels and its lamp over
+// the bar, and an input panel with its slider.
+struct TPanelWindow {
+    TExPanel Window;
+    TExPanel* Column = new TExPanel(&Window);
+    TCaptionPanel* Result = new TCaptionPanel(Column);
+    TLinkLabel* Finding = new TLinkLabel(Result);
+    TLinkLabel* Action = new TLinkLabel(Result);
+    TLED* Lamp = new TLED(Result);
+    TCaptionPanel* Input = new TCaptionPanel(Column);
+    TTrackBar* Slider = new TTrackBar(Input);
+
+    TPanelWindow()
+    {
+        Window.SetColor(clNavy);
+        Window.resize(560, 120);
+        Column->SetBevelOuter(bvNone);
+        Column->SetParentBackground(true);
+        Column->setGeometry(10, 10, 540, 100);
+        Result->SetCaptionPosition(dpTop);
+        Result->SetOutlookLook(true);
+        Result->SetResizable(false);
+        Result->SetColor(clInfoBk);
+        Result->SetCaption(QStringLiteral("Faux positifs"));
+        Result->setGeometry(0, 0, 267, 88);
+        for (TLinkLabel* label : {Finding, Action}) {
+            label->SetTransparent(true);
+            label->resize(259, label->height());
+        }
+        Finding->SetCaption(QStringLiteral("Dgic"));
+        Action->SetCaption(QStringLiteral("CAT"));
+        SetAlign(Finding, alTop);
+        SetAlign(Action, alBottom);
+        Lamp->SetAutoSize(true);
+        Lamp->SetBounds(243, 4, 17, 17);
+        Lamp->raise();
+        MakeInputPanel(*Input);
+        Input->move(270, 0);
+        Slider->setGeometry(8, 30, 220, 28);
+    }
+};
+
+} // namespace
+
+void TestCaptionPanel::childChangesPaintTheChildAlone_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("a label's caption") << 0;
+    QTest::newRow("a lamp's colour") << 1;
+    QTest::newRow("a slider's position") << 2;
+}
+
+// A change of a child that draws no background of its own paints that child alone, the panel
+// drawing what lies behind it into the child's paint; the window then shows what a repaint of
+// all of it draws.
+void TestCaptionPanel::childChangesPaintTheChildAlone()
+{
+    QFETCH(int, change);
+    TPanelWindow w;
+    w.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.Window));
+    RepaintProbe::Settle();
+    RepaintProbe::TPaintCounter paints{&w.Window, w.Column, w.Result, w.Finding, w.Action, w.Lamp, w.Input, w.Slider};
+    QWidget* changed = nullptr;
+    switch (change) {
+    case 0: w.Action->SetCaption(QStringLiteral("Caryotype")), changed = w.Action; break;
+    case 1: w.Lamp->SetStatus(false), changed = w.Lamp; break;
+    default: w.Slider->SetPosition(7), changed = w.Slider; break;
+    }
+    const QImage shown = RepaintProbe::Shown(&w.Window);
+    for (QWidget* widget : std::initializer_list<QWidget*>{&w.Window, w.Column, w.Result, w.Finding, w.Action, w.Lamp,
+                                                           w.Input, w.Slider})
+        QCOMPARE(paints.Of(widget), widget == changed ? 1 : 0);
+    QCOMPARE(shown, RepaintProbe::Repainted(&w.Window));
+}
+
+void TestCaptionPanel::whatLiesBesideOrBehindIsPaintedToo_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("a label over another label") << 0;
+    QTest::newRow("a change of the bar under a lamp") << 1;
+    QTest::newRow("a label on a panel that shows what lies behind it") << 2;
+}
+
+// Where the panel cannot draw what lies behind a child (another child beneath it, a panel that
+// fills nothing) or the panel itself changes, the child is painted over a repaint of what lies
+// behind it, and the window shows what a repaint of all of it draws.
+void TestCaptionPanel::whatLiesBesideOrBehindIsPaintedToo()
+{
+    QFETCH(int, change);
+    TPanelWindow w;
+    if (change == 0)
+        w.Action->SetCaption(QStringLiteral("Echographie morphologique, caryotype, bilan infectieux et "
+                                            "vasculaire: une action sur assez de lignes pour remonter "
+                                            "jusque sur la ligne du constat"));
+    if (change == 2)
+        w.Result->SetParentBackground(true);
+    w.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.Window));
+    RepaintProbe::Settle();
+    if (change == 0)
+        QVERIFY(w.Action->geometry().intersects(w.Finding->geometry()));
+    RepaintProbe::TPaintCounter paints{&w.Window, w.Result, w.Finding, w.Action, w.Lamp};
+    switch (change) {
+    case 0:
+        w.Action->SetCaption(QStringLiteral("Echographie morphologique, caryotype, bilan infectieux et "
+                                            "vasculaire: une autre action, qui remonte elle aussi "
+                                            "jusque sur la ligne du constat"));
+        break;
+    case 1: w.Result->SetCaptionColor(clRed); break;
+    default: w.Action->SetCaption(QStringLiteral("Caryotype")); break;
+    }
+    const QImage shown = RepaintProbe::Shown(&w.Window);
+    switch (change) {
+    case 0: QVERIFY(paints.Of(w.Result) > 0 && paints.Of(w.Action) > 0); break;
+    case 1: QVERIFY(paints.Of(w.Lamp) > 0); break;
+    default: QVERIFY(paints.Of(&w.Window) > 0); break;
+    }
+    QCOMPARE(shown, RepaintProbe::Repainted(&w.Window));
+}
 
 void TestCaptionPanel::newPanel()
 {
