@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 constexpr int kDefaultPanelWidthPx = 185;
@@ -198,6 +199,16 @@ void TExCustomPanel::Paint(QPainter& painter)
     const QColor face = FParentBackground ? QColor() : ShownColor();
     if (!FParentBackground)
         painter.fillRect(rect.ToQRect(), face);
+    // The bevels and the border lie along the edges: a paint that keeps away from them (a lamp
+    // drawn over the panel) leaves them alone.
+    long long ring = FBorderWidth;
+    if (FBevelOuter != bvNone)
+        ring += FBevelWidth;
+    if (FBevelInner != bvNone)
+        ring += FBevelWidth;
+    const TRect inner = MakeRect(rect.Left + ring, rect.Top + ring, rect.Right - ring, rect.Bottom - ring);
+    if (FPaintRegion && inner.ToQRect().translated(ClientOrigin()).contains(FPaintRegion->boundingRect()))
+        return;
     auto bevel = [&](TPanelBevel kind) {
         if (kind == bvNone)
             return;
@@ -230,14 +241,23 @@ void TExCustomPanel::PaintFrame(QPainter& painter)
     Frame3D(painter, rect, cl3DDkShadow, cl3DLight, FFrameWidth - 1);
 }
 
-void TExCustomPanel::PaintSurface(QPainter& painter, const QRegion&)
+void TExCustomPanel::PaintSurface(QPainter& painter, const QRegion& region)
 {
-    PaintFrame(painter);
+    std::optional<QRegion> outer = std::exchange(FPaintRegion, region);
+    // The frame lies outside the client area: a paint within the client area leaves it alone.
+    if (!ClientRect().ToQRect().translated(ClientOrigin()).contains(region.boundingRect()))
+        PaintFrame(painter);
     painter.save();
     painter.translate(ClientOrigin());
     painter.setClipRect(ClientRect().ToQRect());
     Paint(painter);
     painter.restore();
+    FPaintRegion = std::move(outer);
+}
+
+bool TExCustomPanel::OutsidePaint(const QRect& rect) const
+{
+    return FPaintRegion && !FPaintRegion->intersects(rect.translated(ClientOrigin()));
 }
 
 void TExCustomPanel::paintEvent(QPaintEvent* event)

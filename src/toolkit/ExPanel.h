@@ -10,8 +10,10 @@
 #include "Colors.h"
 #include "Events.h"
 
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -79,6 +81,12 @@ protected:
     virtual void ChildrenRealigned() {}
     // The panel's own drawing of `region` (widget coordinates): the frame, then the client area.
     virtual void PaintSurface(QPainter& painter, const QRegion& region);
+    // While a paint is under way (the panel's own, or one drawn under a child): the region it
+    // asks for, in widget coordinates. Drawing that lies wholly outside it may be skipped, since
+    // the clip would throw it away. Null outside a paint (Paint called by itself draws all).
+    const QRegion* PaintRegion() const { return FPaintRegion ? &*FPaintRegion : nullptr; }
+    // Whether a paint under way may skip drawing within `rect` (client coordinates).
+    bool OutsidePaint(const QRect& rect) const;
     // Paints the client area; the painter's origin is the client origin.
     virtual void Paint(QPainter& painter);
     // Paints the frame outside the client area, in widget coordinates.
@@ -105,6 +113,7 @@ private:
     TMargins FPadding{0, 0, 0, 0};
     int FFrameWidth = 0;
     bool FAligning = false;
+    std::optional<QRegion> FPaintRegion;
 };
 
 // What a widget drawn without a background of its own shows behind it: the nearest enclosing

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -536,13 +535,13 @@ void TCaptionPanel::Paint(QPainter& painter)
 
     // A repaint that reaches neither the bar nor what overhangs it (a label or a lamp below it)
     // skips the icon and the caption text, which the clip would throw away anyway.
-    if (FInPaintEvent) {
+    if (PaintRegion()) {
         QRect reach = bar.ToQRect();
         if (hasIcon)
             reach |= QRect(iconAt, icon);
         if (hasText)
             reach |= text.Clip.ToQRect();
-        if (!FPaintRegion.intersects(reach.translated(ClientOrigin())))
+        if (OutsidePaint(reach))
             return;
     }
 
@@ -753,15 +752,6 @@ void TCaptionPanel::mouseReleaseEvent(QMouseEvent* event)
             return;
     }
     FDragging = false;
-}
-
-void TCaptionPanel::PaintSurface(QPainter& painter, const QRegion& region)
-{
-    const QRegion outer = std::exchange(FPaintRegion, region);
-    const bool outerInPaint = std::exchange(FInPaintEvent, true);
-    TBasePanel::PaintSurface(painter, region);
-    FPaintRegion = outer;
-    FInPaintEvent = outerInPaint;
 }
 
 void TCaptionPanel::resizeEvent(QResizeEvent* event)

@@ -172,7 +172,6 @@ protected:
     int FrameWidth() const override;
     void AdjustClientRect(TRect& rect) const override;
     void ChildrenRealigned() override;
-    void PaintSurface(QPainter& painter, const QRegion& region) override;
     void Paint(QPainter& painter) override;
     void PaintFrame(QPainter& painter) override;
 
@@ -218,10 +217,6 @@ private:
     int FSizingEdges = 0;  // frame edges being dragged, 0 when not resizing
     QPoint FSizingFrom;    // pointer position, in the parent, when the resize began
     QRect FSizingStart;    // geometry when the resize began
-    // What the paint under way asks for (the panel's own, or one drawn under a child), in widget
-    // coordinates (Paint outside a paint draws everything).
-    QRegion FPaintRegion;
-    bool FInPaintEvent = false;
     // The caption laid out for drawing, while FCaptionTextReady.
     QStaticText FCaptionText;
     bool FCaptionTextReady = false;
