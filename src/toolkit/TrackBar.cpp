@@ -150,14 +150,57 @@ void TTrackBar::sliderChange(SliderChange change)
     QSlider::sliderChange(change);
 }
 
+void TTrackBar::changeEvent(QEvent* event)
+{
+    // The style measures the thumb in these.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FScale.reset();
+    QSlider::changeEvent(event);
+}
+
+const TTrackBar::TScale& TTrackBar::Scale() const
+{
+    const bool current = FScale && FScale->Size == size() && FScale->Min == minimum() && FScale->Max == maximum()
+                         && FScale->SelStart == FSelStart && FScale->SelEnd == FSelEnd
+                         && FScale->Frequency == FFrequency && FScale->Ticks == FTickStyle
+                         && FScale->Style == style() && FScale->Direction == layoutDirection()
+                         && FScale->Inverted == invertedAppearance() && FScale->Dpi == logicalDpiX()
+                         && FScale->Ratio == devicePixelRatioF();
+    if (current)
+        return *FScale;
+    TScale scale;
+    scale.Size = size();
+    scale.Min = minimum();
+    scale.Max = maximum();
+    scale.SelStart = FSelStart;
+    scale.SelEnd = FSelEnd;
+    scale.Frequency = FFrequency;
+    scale.Ticks = FTickStyle;
+    scale.Style = style();
+    scale.Direction = layoutDirection();
+    scale.Inverted = invertedAppearance();
+    scale.Dpi = logicalDpiX();
+    scale.Ratio = devicePixelRatioF();
+    scale.Channel = ChannelRect();
+    scale.Band = BandRect();
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    scale.TickTop = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this).bottom() + kTickGapPx;
+    for (int p : TickPositions())
+        scale.TickXs.push_back(PositionToX(p));
+    FScale = std::move(scale);
+    return *FScale;
+}
+
 void TTrackBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     PaintClaimedUnder(this, painter, event->region());
+    const TScale& scale = Scale();
 
     // The channel: a sunken two-pixel edge around the window colour. It is drawn here rather
     // than by the style, whose groove fills up to the thumb and would hide the band.
-    const QRect channel = ChannelRect();
+    const QRect& channel = scale.Channel;
     painter.fillRect(channel, ToQColor(clWindow));
     const int l = channel.left(), t = channel.top(), r = channel.right(), b = channel.bottom();
     painter.setPen(ToQColor(clBtnShadow));
@@ -173,20 +216,15 @@ void TTrackBar::paintEvent(QPaintEvent* event)
     DrawAxisLine(painter, l, b, r, b);
     DrawAxisLine(painter, r, t, r, b);
 
-    const QRect band = BandRect();
-    if (!band.isEmpty())
-        painter.fillRect(band, ToQColor(clHighlight));
+    if (!scale.Band.isEmpty())
+        painter.fillRect(scale.Band, ToQColor(clHighlight));
+
+    painter.setPen(ToQColor(clBtnText));
+    for (int x : scale.TickXs)
+        DrawAxisLine(painter, x, scale.TickTop, x, scale.TickTop + kTickLengthPx - 1);
 
     QStyleOptionSlider option;
     initStyleOption(&option);
-    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    painter.setPen(ToQColor(clBtnText));
-    const int tickTop = handle.bottom() + kTickGapPx;
-    for (int p : TickPositions()) {
-        const int x = PositionToX(p);
-        DrawAxisLine(painter, x, tickTop, x, tickTop + kTickLengthPx - 1);
-    }
-
     option.subControls = QStyle::SC_SliderHandle;
     style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
 }

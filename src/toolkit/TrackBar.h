@@ -7,6 +7,7 @@
 
 #include <QSlider>
 #include <cstdint>
+#include <optional>
 
 enum TTickStyle : std::uint8_t { tsNone, tsAuto, tsManual };
 
@@ -52,6 +53,7 @@ public:
 
 protected:
     void sliderChange(SliderChange change) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // Changes the slider makes while it handles an event (a key, the mouse, the wheel, its repeat
     // timer) are reported once the slider's own handling is over: Qt's slider goes on with itself
@@ -61,10 +63,28 @@ protected:
 private:
     void ValueChanged();
 
+    // What the paint draws besides the thumb, which depends on the slider's size, range, band,
+    // ticks and style but not on its position: worked out again only when one of those changed.
+    struct TScale {
+        QSize Size;
+        int Min = 0, Max = 0, SelStart = 0, SelEnd = 0, Frequency = 0;
+        TTickStyle Ticks = tsNone;
+        const QStyle* Style = nullptr;
+        Qt::LayoutDirection Direction = Qt::LeftToRight;
+        bool Inverted = false;
+        int Dpi = 0;
+        qreal Ratio = 1;
+        QRect Channel, Band;
+        int TickTop = 0;
+        QList<int> TickXs;
+    };
+    const TScale& Scale() const;
+
     int FHandling = 0;        // depth of the slider's own event handling
     int FChangesHeld = 0;     // changes made meanwhile, not yet reported
     int FSelStart = 0;
     int FSelEnd = 0;
     int FFrequency = 1;
     TTickStyle FTickStyle = tsAuto;
+    mutable std::optional<TScale> FScale;
 };

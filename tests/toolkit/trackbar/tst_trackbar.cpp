@@ -101,6 +101,36 @@ private slots:
             tickAt35 |= qGray(shot.pixel(slider.PositionToX(35), ty)) < 80;
         QVERIFY(tickAt35);
     }
+
+    // The channel, band and ticks the slider keeps from one paint to the next follow every change
+    // of its size, range, band and ticks: once changed, it paints as a slider made that way.
+    void paintsWhatItWasChangedTo_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("range") << 0;
+        QTest::newRow("band") << 1;
+        QTest::newRow("ticks") << 2;
+        QTest::newRow("size") << 3;
+    }
+    void paintsWhatItWasChangedTo()
+    {
+        QFETCH(int, change);
+        auto make = [change](TTrackBar& slider, bool changed) {
+            slider.resize(changed && change == 3 ? 180 : 236, 28);
+            slider.SetMax(changed && change == 0 ? 20 : 35);
+            slider.SetPosition(10);
+            slider.SetSelStart(5);
+            slider.SetSelEnd(changed && change == 1 ? 15 : 25);
+            slider.SetFrequency(changed && change == 2 ? 2 : 5);
+        };
+        TTrackBar slider;
+        make(slider, false);
+        (void)slider.grab();
+        make(slider, true);
+        TTrackBar fresh;
+        make(fresh, true);
+        QCOMPARE(slider.grab().toImage(), fresh.grab().toImage());
+    }
 };
 
 QTEST_MAIN(TestTrackBar)
