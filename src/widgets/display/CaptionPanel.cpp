@@ -271,13 +271,6 @@ TCaptionPanel::TCaptionPanel(QWidget* owner)
     FCaptionColor = clActiveCaption;
     FFlat = false;
 
-    for (TCapBtnStyle kind : {capClose, capMax, capMin, capRestore, capHelp}) {
-        auto* button = new TCapBtn(this);
-        button->SetStyle(kind);
-        button->SetFlat(FFlat);
-        FButtonArray[kind] = button;
-    }
-
     FButtons = {};
     FCaptionOffsetSmall = 2;
     FCaptionOffsetLarge = 3;
@@ -289,6 +282,29 @@ TCaptionPanel::TCaptionPanel(QWidget* owner)
 }
 
 TCaptionPanel::~TCaptionPanel() = default;
+
+TCapBtn* TCaptionPanel::Button(TCapBtnStyle kind) const
+{
+    TCapBtn*& button = const_cast<TCaptionPanel*>(this)->FButtonArray[kind];
+    if (button)
+        return button;
+    button = new TCapBtn(const_cast<TCaptionPanel*>(this));
+    button->SetStyle(kind);
+    button->SetFlat(FFlat);
+    // Stacked as if the five had been made with the panel, in the order of their kinds, below
+    // every other child.
+    for (QObject* object : children()) {
+        auto* sibling = qobject_cast<QWidget*>(object);
+        if (!sibling || sibling == button)
+            continue;
+        auto* other = qobject_cast<TCapBtn*>(sibling);
+        if (!other || other->Style() > kind) {
+            button->stackUnder(sibling);
+            break;
+        }
+    }
+    return button;
+}
 
 void TCaptionPanel::SetButtons(TCapBtnStyles buttons)
 {
@@ -316,7 +332,7 @@ void TCaptionPanel::SetCaptionColor(TColor color)
     // which does not depend on the bar's colour: they need no repaint either.
     QRegion bar(CaptionBarRect().ToQRect().translated(ClientOrigin()));
     for (const TCapBtn* button : FButtonArray)
-        if (button->isVisibleTo(this))
+        if (button && button->isVisibleTo(this))
             bar -= button->geometry();
     update(bar);
 }
@@ -352,7 +368,8 @@ void TCaptionPanel::SetFlatButtons(bool flat)
         return;
     FFlat = flat;
     for (TCapBtn* button : FButtonArray)
-        button->SetFlat(flat);
+        if (button)
+            button->SetFlat(flat);
     PlaceButtons();
     update();
 }
@@ -430,7 +447,7 @@ TRect TCaptionPanel::CaptionBarRect() const
 TRect TCaptionPanel::ButtonRect(TCapBtnStyle kind) const
 {
     const QPoint origin = ClientOrigin();
-    return TRect::FromQRect(FButtonArray[kind]->geometry()).Translated(-origin.x(), -origin.y());
+    return TRect::FromQRect(Button(kind)->geometry()).Translated(-origin.x(), -origin.y());
 }
 
 void TCaptionPanel::ChildrenRealigned()
@@ -463,11 +480,12 @@ void TCaptionPanel::PlaceButtons()
     }
     const QPoint origin = ClientOrigin();
     for (TCapBtnStyle kind : kPlacementOrder) {
-        TCapBtn* button = FButtonArray[kind];
         if (!FButtons.Contains(kind)) {
-            button->hide();
+            if (TCapBtn* made = FButtonArray[kind])
+                made->hide();
             continue;
         }
+        TCapBtn* button = Button(kind);
         const QRect place(ClampCoord(x + origin.x()), ClampCoord(y + origin.y()), kButtonWidthPx, kButtonHeightPx);
         if (button->geometry() != place)
             button->setGeometry(place);

@@ -152,7 +152,9 @@ public:
     // before the first paint); client coordinates.
     TRect CaptionBarRect() const;
     TRect CaptionRect() const { return FCaptionRect; }
-    TCapBtn* Button(TCapBtnStyle kind) const { return FButtonArray[kind]; }
+    // The button of that kind. A panel has one of each kind, each made the first time it is
+    // shown or asked for: a panel shows two kinds at most, and a hidden button is never seen.
+    TCapBtn* Button(TCapBtnStyle kind) const;
     // A button's place in client coordinates.
     TRect ButtonRect(TCapBtnStyle kind) const;
     bool Dragging() const { return FDragging; }

@@ -95,6 +95,7 @@ private slots:
     void dragByTheBar();
     void childrenOnTheBarKeepTheirPresses_data();
     void childrenOnTheBarKeepTheirPresses();
+    void buttonsLieUnderEveryOtherChild();
     void oddCaptionHeights_data();
     void oddCaptionHeights();
     void lineBreaksStartNewLines_data();
@@ -636,6 +637,26 @@ void TestCaptionPanel::childrenOnTheBarKeepTheirPresses()
     QTest::mouseRelease(target, Qt::LeftButton, {}, at);
     QVERIFY(!panel.Dragging());
     QCOMPARE(clicks, child == "button" ? 1 : 0);
+}
+
+// The caption buttons belong to the panel from its making: any child given to it later lies over
+// them, whenever a button is first shown.
+void TestCaptionPanel::buttonsLieUnderEveryOtherChild()
+{
+    TCaptionPanel panel;
+    auto* lamp = new TLED(&panel);
+    MakeInputPanel(panel);
+    lamp->setGeometry(panel.Button(capClose)->geometry());
+    panel.SetButtons({capClose, capMax, capHelp});
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(panel.childAt(lamp->geometry().center()), lamp);
+    QList<TCapBtnStyle> order;
+    for (QObject* child : panel.children())
+        if (auto* button = qobject_cast<TCapBtn*>(child))
+            order << button->Style();
+    QCOMPARE(order, (QList<TCapBtnStyle>{capClose, capMax, capHelp}));
+    QVERIFY(qobject_cast<TCapBtn*>(panel.children().front()));
 }
 
 void TestCaptionPanel::oddCaptionHeights_data()
