@@ -85,11 +85,17 @@ TPainterCanvas::TStyledFont& TPainterCanvas::Styled(TFontStyles styles)
     auto& slot = FFonts[styles.Bits()];
     if (!slot) {
         QFont f = FontWithStyles(FFont, styles);
-        // Metrics for the painter's device, so that widths match what is drawn there.
-        QFontMetrics metrics(f, FPainter.device());
-        slot.emplace(TStyledFont{f, metrics, &MeasuredFor(f, FPainter.device())});
+        slot.emplace(TStyledFont{f, std::nullopt, &MeasuredFor(f, FPainter.device())});
     }
     return *slot;
+}
+
+const QFontMetrics& TPainterCanvas::Metrics(TStyledFont& styled)
+{
+    // For the painter's device, so that widths match what is drawn there.
+    if (!styled.FontMetrics)
+        styled.FontMetrics.emplace(styled.Font, FPainter.device());
+    return *styled.FontMetrics;
 }
 
 int TPainterCanvas::TextWidth(const QString& text, TFontStyles styles)
@@ -98,7 +104,7 @@ int TPainterCanvas::TextWidth(const QString& text, TFontStyles styles)
     QHash<QString, int>& widths = styled.Measured->Widths;
     if (const auto found = widths.constFind(text); found != widths.constEnd())
         return *found;
-    const int width = styled.Metrics.horizontalAdvance(text);
+    const int width = Metrics(styled).horizontalAdvance(text);
     // Bounded: a text of any length can pass through a label, the program's own are few.
     constexpr qsizetype kMostWidths = 4096;
     if (widths.size() >= kMostWidths)
@@ -109,7 +115,10 @@ int TPainterCanvas::TextWidth(const QString& text, TFontStyles styles)
 
 int TPainterCanvas::LineHeight()
 {
-    return Styled(TFontStyles{}).Metrics.height();
+    TStyledFont& plain = Styled(TFontStyles{});
+    if (!plain.Measured->LineHeight)
+        plain.Measured->LineHeight = Metrics(plain).height();
+    return *plain.Measured->LineHeight;
 }
 
 void TPainterCanvas::DrawText(int x, int y, const QString& text, TFontStyles styles, TColor color)
@@ -140,7 +149,7 @@ void TPainterCanvas::DrawText(int x, int y, const QString& text, TFontStyles sty
         FPainter.drawStaticText(x, y, *found);
         return;
     }
-    FPainter.drawText(x, y + styled.Metrics.ascent(), text);
+    FPainter.drawText(x, y + Metrics(styled).ascent(), text);
 }
 
 QString ReplaceEntities(const QString& text)

@@ -85,15 +85,17 @@ public:
     struct TMeasured {
         QHash<QString, int> Widths;
         QHash<QString, QStaticText> Lines; // single lines, laid out for drawing
+        std::optional<int> LineHeight;
     };
 
 private:
     struct TStyledFont {
         QFont Font;
-        QFontMetrics Metrics;
+        std::optional<QFontMetrics> FontMetrics; // made when first needed
         TMeasured* Measured = nullptr;
     };
     TStyledFont& Styled(TFontStyles styles);
+    const QFontMetrics& Metrics(TStyledFont& styled);
 
     QPainter& FPainter;
     QFont FFont;
