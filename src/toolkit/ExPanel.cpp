@@ -352,6 +352,15 @@ bool TExCustomPanel::event(QEvent* event)
             Realign();
         }
         break;
+    case QEvent::Show:
+        // The last step of showing the panel: its children, shown before it, are placed now.
+        FShowDone = true;
+        if (std::exchange(FRealignDeferred, false))
+            Realign();
+        break;
+    case QEvent::Hide:
+        FShowDone = false;
+        break;
     default:
         break;
     }
@@ -367,7 +376,14 @@ bool TExCustomPanel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched->parent() == this && !FAligning)
+        if (watched->parent() != this || FAligning)
+            break;
+        // While the panel is being shown, Qt shows its children one by one before it (each
+        // with the moves and resizes it held back): they are placed once, when the panel's own
+        // show comes.
+        if (isVisible() && !FShowDone)
+            FRealignDeferred = true;
+        else
             Realign();
         break;
     default:

@@ -113,6 +113,8 @@ private:
     TMargins FPadding{0, 0, 0, 0};
     int FFrameWidth = 0;
     bool FAligning = false;
+    bool FShowDone = false;        // the panel's own show event has come since it was last hidden
+    bool FRealignDeferred = false; // children changed while it was being shown
     std::optional<QRegion> FPaintRegion;
 };
 
