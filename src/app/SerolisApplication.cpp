@@ -6,9 +6,64 @@
 
 #include <QDir>
 #include <QFont>
+#include <dlfcn.h>
+#include <thread>
 #include <QFontDatabase>
 
-TSerolisApplication::TSerolisApplication(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+
+// The font system's configuration (fontconfig's files, and the caches of every installed font)
+// is read the first time a font is asked for: some 24 million instructions, close to half of
+// the start-up, that the window's first text has to wait for. It is read on a thread of its own
+// from before the application object is made, while the application loads its plugins and
+// connects to the desktop; the window waits for it before it asks for its first font.
+class TFontSetUp
+{
+public:
+    void Start()
+    {
+        if (FThread.joinable() || FDone)
+            return;
+        // Through the library Qt's own font database loads, when there is one.
+        using TInit = int (*)();
+        const auto init = reinterpret_cast<TInit>(dlsym(RTLD_DEFAULT, "FcInit"));
+        if (!init)
+            return;
+        FThread = std::thread([init] { init(); });
+    }
+    void Await()
+    {
+        if (FThread.joinable())
+            FThread.join();
+        FDone = true;
+    }
+    ~TFontSetUp() { Await(); }
+
+private:
+    std::thread FThread;
+    bool FDone = false;
+};
+
+TFontSetUp& FontSetUp()
+{
+    static TFontSetUp setUp;
+    return setUp;
+}
+
+int& StartingFontSetUp(int& argc)
+{
+    FontSetUp().Start();
+    return argc;
+}
+
+} // namespace
+
+void AwaitFontSetUp()
+{
+    FontSetUp().Await();
+}
+
+TSerolisApplication::TSerolisApplication(int& argc, char** argv) : QApplication(StartingFontSetUp(argc), argv)
 {
     setApplicationName(Application::Title());
     setApplicationVersion(QStringLiteral(SEROLIS_VERSION));
@@ -60,6 +115,7 @@ void DeclareFontSubstitutes()
 
 QString ShownFamily(const QString& family)
 {
+    AwaitFontSetUp();
     // Asked by its name, a face that is not installed costs the font system a search for
     // fallbacks of that name before it takes the stand-in; named as installed, it costs none.
     const QStringList installed = QFontDatabase::families();

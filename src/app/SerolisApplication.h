@@ -23,6 +23,10 @@ inline constexpr const char* kDesktopEntryName = "serolis";
 // The program's icon: the three test tubes, from the icon theme or else from the embedded pictures.
 QIcon ProgramIcon();
 
+// Waits until the font system's configuration, which the application object starts reading on a
+// thread of its own, has been read; call before anything asks for a font.
+void AwaitFontSetUp();
+
 // Declares the stand-in faces for the window's fonts; call before any widget exists.
 void DeclareFontSubstitutes();
 

@@ -652,6 +652,7 @@ void TForm1::Apropos1Click(TObject*)
 
 std::unique_ptr<TForm1> CreateMainWindow()
 {
+    AwaitFontSetUp();
     DeclareFontSubstitutes();
     // Menus and message boxes are windows of their own: they take the window's font from here.
     QApplication::setFont(WindowFont());
