@@ -591,8 +591,8 @@ void TCustomNumEdit::PaintValue(QPainter& painter)
     painter.fillRect(rect(), ToQColor(isEnabled() ? Color() : DisabledColor()));
     PaintBorder(painter);
 
-    const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(shown);
+    const TShownLine& line = ShownLine(shown);
+    const int textWidth = line.Width;
     const int left = r.left(), right = r.left() + r.width();
     int x = left;
     if (!open) {
@@ -611,7 +611,33 @@ void TCustomNumEdit::PaintValue(QPainter& painter)
     painter.setClipRect(r);
     painter.setFont(font());
     painter.setPen(isEnabled() ? palette().color(QPalette::Active, QPalette::Text) : ToQColor(DisabledTextColor()));
-    painter.drawText(x, r.top() + metrics.ascent(), shown);
+    // The same glyphs at the same place as drawing the text with its baseline at the top plus
+    // the ascent.
+    painter.drawStaticText(x, r.top(), line.Line);
+}
+
+const TCustomNumEdit::TShownLine& TCustomNumEdit::ShownLine(const QString& text)
+{
+    // A value comes back again and again (a slider moved to and fro): each text is laid out once.
+    auto found = FShownLines.find(text);
+    if (found != FShownLines.end())
+        return *found;
+    constexpr qsizetype kMostLines = 64;
+    if (FShownLines.size() >= kMostLines)
+        FShownLines.clear();
+    TShownLine shown;
+    shown.Line.setText(text);
+    shown.Line.setTextFormat(Qt::PlainText);
+    shown.Line.prepare(QTransform(), font());
+    shown.Width = QFontMetrics(font()).horizontalAdvance(text);
+    return *FShownLines.insert(text, shown);
+}
+
+void TCustomNumEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        FShownLines.clear();
+    TCustomComboEdit::changeEvent(event);
 }
 
 // --- TCustomCalcEdit -----------------------------------------------------------------------

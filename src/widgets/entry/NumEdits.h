@@ -4,6 +4,9 @@
 
 #include "ComboEdit.h"
 
+#include <QHash>
+#include <QStaticText>
+
 class TPopupCalculator;
 
 // Whether a number text still reads as the number it shows with `c` typed over `selectionLength`
@@ -95,8 +98,15 @@ protected:
     void PaintValue(QPainter& painter);
 
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A text the edit has shown, laid out once in its font: its glyphs, and its width.
+    struct TShownLine {
+        QStaticText Line;
+        int Width = 0;
+    };
+    const TShownLine& ShownLine(const QString& text);
     void WriteEditText(const QString& text);
     // Value, limited, and its text in the edit's format.
     void StoreValue(long double value);
@@ -119,6 +129,7 @@ private:
     QString FTextBeforeDropDown;
     long double FValueBeforeDropDown = 0;
     bool FDropDownValueTaken = false;
+    QHash<QString, TShownLine> FShownLines;
 };
 
 class TCustomCalcEdit : public TCustomNumEdit

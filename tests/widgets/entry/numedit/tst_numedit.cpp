@@ -117,6 +117,22 @@ private slots:
         QVERIFY2(dark.isEmpty(), "the editing view paints the value");
     }
 
+    // The value shown follows a change of the edit's font, as an edit made in that font shows it.
+    void paintsTheValueInItsFont()
+    {
+        TEdit e;
+        e.edit->SetValue(1234.5L);
+        (void)e.edit->grab();
+        QFont font = e.edit->font();
+        font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 3 : 15);
+        font.setBold(true);
+        e.edit->setFont(font);
+        TEdit fresh;
+        fresh.edit->setFont(font);
+        fresh.edit->SetValue(1234.5L);
+        QCOMPARE(e.edit->grab().toImage(), fresh.edit->grab().toImage());
+    }
+
     void limits_data()
     {
         QTest::addColumn<double>("min");
