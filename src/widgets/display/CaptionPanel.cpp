@@ -377,6 +377,7 @@ void TCaptionPanel::SetFlatButtons(bool flat)
 void TCaptionPanel::SetIcon(const QIcon& icon)
 {
     FIcon = icon;
+    FIconSize.reset();
     update();
 }
 
@@ -501,6 +502,16 @@ void TCaptionPanel::PlaceButtons()
 }
 
 QSize TCaptionPanel::IconSize(int barHeight) const
+{
+    // Asked at every paint, mostly for the same bar: kept until the icon or the bar changes.
+    if (FIconSize && FIconSize->first == barHeight)
+        return FIconSize->second;
+    const QSize size = ChooseIconSize(barHeight);
+    FIconSize.emplace(barHeight, size);
+    return size;
+}
+
+QSize TCaptionPanel::ChooseIconSize(int barHeight) const
 {
     const QList<QSize> sizes = FIcon.availableSizes();
     if (sizes.isEmpty())

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -183,6 +185,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QSize ChooseIconSize(int barHeight) const;
     void PlaceButtons();
     // Where the caption text starts, its angle (clockwise on the screen, in degrees) and the
     // rectangle it is clipped to; client coordinates.
@@ -213,6 +216,7 @@ private:
     int FCaptionOffsetSmall = 2;
     int FCaptionOffsetLarge = 3;
     QIcon FIcon;
+    mutable std::optional<std::pair<int, QSize>> FIconSize; // for a bar height
     QPoint FAnchorPos;
     bool FResizable = true;
     int FCaptionHeight = 0;
