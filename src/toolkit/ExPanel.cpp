@@ -244,12 +244,15 @@ void TExCustomPanel::PaintFrame(QPainter& painter)
 void TExCustomPanel::PaintSurface(QPainter& painter, const QRegion& region)
 {
     std::optional<QRegion> outer = std::exchange(FPaintRegion, region);
-    // The frame lies outside the client area: a paint within the client area leaves it alone.
-    if (!ClientRect().ToQRect().translated(ClientOrigin()).contains(region.boundingRect()))
+    // The frame lies outside the client area: a paint within the client area leaves it alone,
+    // and needs no clip to it either.
+    const bool withinClient = ClientRect().ToQRect().translated(ClientOrigin()).contains(region.boundingRect());
+    if (!withinClient)
         PaintFrame(painter);
     painter.save();
     painter.translate(ClientOrigin());
-    painter.setClipRect(ClientRect().ToQRect());
+    if (!withinClient)
+        painter.setClipRect(ClientRect().ToQRect());
     Paint(painter);
     painter.restore();
     FPaintRegion = std::move(outer);
