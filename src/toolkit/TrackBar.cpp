@@ -6,7 +6,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
@@ -29,24 +28,14 @@ TTrackBar::TTrackBar(QWidget* parent)
 
 void TTrackBar::ValueChanged()
 {
-    if (FHandling > 0) {
-        ++FChangesHeld;
-        return;
-    }
-    Fire(OnChange, this);
+    if (!FHeldChanges.Held())
+        Fire(OnChange, this);
 }
 
 bool TTrackBar::event(QEvent* event)
 {
-    ++FHandling;
-    const bool handled = QSlider::event(event);
-    if (--FHandling > 0)
-        return handled;
-    const QPointer<TTrackBar> alive(this);
-    while (alive && FChangesHeld > 0) {
-        --FChangesHeld;
-        Fire(OnChange, this);
-    }
+    bool handled = false;
+    FHeldChanges.Hold(this, [&] { handled = QSlider::event(event); }, [this] { Fire(OnChange, this); });
     return handled;
 }
 

@@ -80,8 +80,7 @@ private:
     };
     const TScale& Scale() const;
 
-    int FHandling = 0;        // depth of the slider's own event handling
-    int FChangesHeld = 0;     // changes made meanwhile, not yet reported
+    THeldChanges FHeldChanges; // changes made while the slider handles an event
     int FSelStart = 0;
     int FSelEnd = 0;
     int FFrequency = 1;

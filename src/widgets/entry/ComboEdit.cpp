@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -746,21 +747,8 @@ void TCustomComboEdit::TakeDropDownValue(const DropDownValue& value)
 
 void TCustomComboEdit::ReportChange()
 {
-    if (FHolding > 0)
-        ++FChangesHeld;
-    else
+    if (!FHeldChanges.Held())
         Fire(OnChange, this);
-}
-
-void TCustomComboEdit::FireHeldChanges()
-{
-    if (--FHolding > 0)
-        return;
-    const QPointer<TCustomComboEdit> alive(this);
-    while (alive && FHolding == 0 && FChangesHeld > 0) {
-        --FChangesHeld;
-        Fire(OnChange, this);
-    }
 }
 
 void TCustomComboEdit::ReportPopupChange()

@@ -10,7 +10,6 @@
 
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -303,7 +302,6 @@ protected:
 private:
     friend class TEditButton;
 
-    void FireHeldChanges();
     void OpenDropDownHeld(bool lockEdit);
     void CloseDropDownHeld(bool accept);
     void UpdateButtonGeometry();
@@ -312,8 +310,7 @@ private:
     void HandleCharacter(QKeyEvent* event, char16_t key);
 
     // First: the edit's children, made below, send it events while it is being built.
-    int FHolding = 0;      // depth of the work that holds OnChange
-    int FChangesHeld = 0;  // changes held meanwhile, not yet reported
+    THeldChanges FHeldChanges;
     QWidget* FBtnControl;
     TEditButton* FButton;
     TPopupWindow* FPopup = nullptr;
@@ -344,15 +341,5 @@ private:
 template <typename Work>
 void TCustomComboEdit::WithChangesHeld(Work&& work)
 {
-    const QPointer<TCustomComboEdit> alive(this);
-    ++FHolding;
-    try {
-        work();
-    } catch (...) {
-        if (alive)
-            FireHeldChanges();
-        throw;
-    }
-    if (alive)
-        FireHeldChanges();
+    FHeldChanges.Hold(this, std::forward<Work>(work), [this] { Fire(OnChange, this); });
 }
