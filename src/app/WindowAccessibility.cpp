@@ -8,6 +8,7 @@
 
 #include <QAccessibleValueInterface>
 #include <QLocale>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -135,6 +136,16 @@ struct TInputWidgets {
     TCalcEdit* Edit;
 };
 
+std::array<TInputWidgets, kMarkerCount> InputsOf(const TForm1& form)
+{
+    return {{
+        {MarkerKind::triplo, form.panel_triplo, form.Track_triplo, form.edit_triplo},
+        {MarkerKind::afp, form.panel_afp, form.Track_afp, form.edit_afp},
+        {MarkerKind::hcg, form.panel_hcg, form.Track_hcg, form.edit_hcg},
+        {MarkerKind::e3, form.panel_E3, form.Track_E3, form.edit_E3},
+    }};
+}
+
 } // namespace
 
 QString AlertWords(TCaptionPanel* panel)
@@ -163,13 +174,7 @@ TWindowAccessibility::TWindowAccessibility(TForm1& form)
     : QObject(&form)
     , F(form)
 {
-    const TInputWidgets inputs[] = {
-        {MarkerKind::triplo, F.panel_triplo, F.Track_triplo, F.edit_triplo},
-        {MarkerKind::afp, F.panel_afp, F.Track_afp, F.edit_afp},
-        {MarkerKind::hcg, F.panel_hcg, F.Track_hcg, F.edit_hcg},
-        {MarkerKind::e3, F.panel_E3, F.Track_E3, F.edit_E3},
-    };
-    for (const TInputWidgets& input : inputs) {
+    for (const TInputWidgets& input : InputsOf(F)) {
         const TMarkerWords words = WordsFor(input.Kind);
         input.Slider->setAccessibleName(words.Value);
         input.Slider->setProperty(kValueScaleProperty, Describe(input.Kind).scale);
@@ -199,15 +204,11 @@ TWindowAccessibility::TWindowAccessibility(TForm1& form)
 
 void TWindowAccessibility::Refresh()
 {
-    for (const auto& [panel, slider, edit] :
-         {std::tuple<TCaptionPanel*, QWidget*, QWidget*>{F.panel_triplo, F.Track_triplo, F.edit_triplo},
-          {F.panel_afp, F.Track_afp, F.edit_afp},
-          {F.panel_hcg, F.Track_hcg, F.edit_hcg},
-          {F.panel_E3, F.Track_E3, F.edit_E3}}) {
-        const QString words = AlertWords(panel);
-        SetDescription(panel, words);
-        SetDescription(slider, words);
-        SetDescription(edit, words);
+    for (const TInputWidgets& input : InputsOf(F)) {
+        const QString words = AlertWords(input.Panel);
+        SetDescription(input.Panel, words);
+        SetDescription(input.Slider, words);
+        SetDescription(input.Edit, words);
     }
     for (const auto& [panel, led] : {std::pair<TCaptionPanel*, TLED*>{F.panel_fauxpo, F.led_fauxpo},
                                      {F.panel_chromo, F.led_chromo},

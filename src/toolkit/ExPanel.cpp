@@ -111,13 +111,19 @@ TRect TExCustomPanel::AlignRect() const
     return rect;
 }
 
+long long TExCustomPanel::EdgeWidth() const
+{
+    long long width = FBorderWidth;
+    if (FBevelOuter != bvNone)
+        width += FBevelWidth;
+    if (FBevelInner != bvNone)
+        width += FBevelWidth;
+    return width;
+}
+
 void TExCustomPanel::AdjustClientRect(TRect& rect) const
 {
-    long long inset = FBorderWidth;
-    if (FBevelOuter != bvNone)
-        inset += FBevelWidth;
-    if (FBevelInner != bvNone)
-        inset += FBevelWidth;
+    const long long inset = EdgeWidth();
     rect = MakeRect(static_cast<long long>(rect.Left) + FPadding.Left + inset,
                     static_cast<long long>(rect.Top) + FPadding.Top + inset,
                     static_cast<long long>(rect.Right) - FPadding.Right - inset,
@@ -201,11 +207,7 @@ void TExCustomPanel::Paint(QPainter& painter)
         painter.fillRect(rect.ToQRect(), face);
     // The bevels and the border lie along the edges: a paint that keeps away from them (a lamp
     // drawn over the panel) leaves them alone.
-    long long ring = FBorderWidth;
-    if (FBevelOuter != bvNone)
-        ring += FBevelWidth;
-    if (FBevelInner != bvNone)
-        ring += FBevelWidth;
+    const long long ring = EdgeWidth();
     const TRect inner = MakeRect(rect.Left + ring, rect.Top + ring, rect.Right - ring, rect.Bottom - ring);
     if (FPaintRegion && inner.ToQRect().translated(ClientOrigin()).contains(FPaintRegion->boundingRect()))
         return;

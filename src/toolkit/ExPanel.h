@@ -77,6 +77,8 @@ protected:
     // Narrows the client rectangle to the area for aligned children: padding, border width and
     // each bevel that is not none.
     virtual void AdjustClientRect(TRect& rect) const;
+    // The width of the border and the bevels along each edge of the client area.
+    long long EdgeWidth() const;
     // Runs after each realignment (still inside it): for children the panel places itself.
     virtual void ChildrenRealigned() {}
     // The panel's own drawing of `region` (widget coordinates): the frame, then the client area.

@@ -149,27 +149,13 @@ void TTrackBar::changeEvent(QEvent* event)
 
 const TTrackBar::TScale& TTrackBar::Scale() const
 {
-    const bool current = FScale && FScale->Size == size() && FScale->Min == minimum() && FScale->Max == maximum()
-                         && FScale->SelStart == FSelStart && FScale->SelEnd == FSelEnd
-                         && FScale->Frequency == FFrequency && FScale->Ticks == FTickStyle
-                         && FScale->Style == style() && FScale->Direction == layoutDirection()
-                         && FScale->Inverted == invertedAppearance() && FScale->Dpi == logicalDpiX()
-                         && FScale->Ratio == devicePixelRatioF();
-    if (current)
+    const TScaleKey key{size(),     minimum(),  maximum(), FSelStart,         FSelEnd,
+                        FFrequency, FTickStyle, style(),   layoutDirection(), invertedAppearance(),
+                        logicalDpiX(), devicePixelRatioF()};
+    if (FScale && FScale->Key == key)
         return *FScale;
     TScale scale;
-    scale.Size = size();
-    scale.Min = minimum();
-    scale.Max = maximum();
-    scale.SelStart = FSelStart;
-    scale.SelEnd = FSelEnd;
-    scale.Frequency = FFrequency;
-    scale.Ticks = FTickStyle;
-    scale.Style = style();
-    scale.Direction = layoutDirection();
-    scale.Inverted = invertedAppearance();
-    scale.Dpi = logicalDpiX();
-    scale.Ratio = devicePixelRatioF();
+    scale.Key = key;
     scale.Channel = ChannelRect();
     scale.Band = BandRect();
     QStyleOptionSlider option;

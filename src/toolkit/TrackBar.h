@@ -65,7 +65,7 @@ private:
 
     // What the paint draws besides the thumb, which depends on the slider's size, range, band,
     // ticks and style but not on its position: worked out again only when one of those changed.
-    struct TScale {
+    struct TScaleKey {
         QSize Size;
         int Min = 0, Max = 0, SelStart = 0, SelEnd = 0, Frequency = 0;
         TTickStyle Ticks = tsNone;
@@ -74,6 +74,10 @@ private:
         bool Inverted = false;
         int Dpi = 0;
         qreal Ratio = 1;
+        bool operator==(const TScaleKey&) const = default;
+    };
+    struct TScale {
+        TScaleKey Key; // what it was worked out for
         QRect Channel, Band;
         int TickTop = 0;
         QList<int> TickXs;
