@@ -88,6 +88,23 @@ std::u16string Group(const std::string& integerDigits, const std::u16string& sep
     return out;
 }
 
+// `text` without the characters that `blank` accepts at either end.
+template <typename Blank>
+std::u16string_view Trimmed(std::u16string_view text, Blank blank)
+{
+    std::size_t first = 0, last = text.size();
+    while (first < last && blank(text[first]))
+        ++first;
+    while (last > first && blank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+bool IsSpace(char16_t c)
+{
+    return c == u' ';
+}
+
 bool StartsWith(std::u16string_view text, std::size_t at, std::u16string_view prefix)
 {
     return !prefix.empty() && text.size() >= at && text.size() - at >= prefix.size()
@@ -256,12 +273,7 @@ std::u16string NormaliseNumberText(std::u16string_view text, const TFormatSettin
     const std::u16string& dec = settings.DecimalSeparator;
     const std::u16string& thou = settings.ThousandSeparator;
 
-    std::size_t first = 0, last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    std::u16string s(text.substr(first, last - first));
+    std::u16string s(Trimmed(text, IsSpace));
 
     if (dec != thou && !thou.empty())
         s = ReplaceAll(s, thou, u"");
@@ -507,12 +519,7 @@ bool IsDigit(char16_t c)
 
 std::u16string PastedNumberText(std::u16string_view pasted, const TFormatSettings& settings)
 {
-    std::size_t first = 0, last = pasted.size();
-    while (first < last && IsBlank(pasted[first]))
-        ++first;
-    while (last > first && IsBlank(pasted[last - 1]))
-        --last;
-    const std::u16string_view s = pasted.substr(first, last - first);
+    const std::u16string_view s = Trimmed(pasted, IsBlank);
 
     const std::u16string& dec = settings.DecimalSeparator;
     const std::u16string& group = settings.ThousandSeparator;
@@ -543,12 +550,7 @@ bool DigitGroupsRegular(std::u16string_view text, const TFormatSettings& setting
     const std::u16string& group = settings.ThousandSeparator;
     if (group.empty() || group == dec)
         return true;
-    std::size_t first = 0, last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    std::u16string_view s = text.substr(first, last - first);
+    std::u16string_view s = Trimmed(text, IsSpace);
     if (!s.empty() && (s[0] == u'+' || s[0] == u'-'))
         s.remove_prefix(1);
 
