@@ -48,7 +48,7 @@ QColor SystemColor(unsigned index)
     switch (index) {
     case 0x00: return role(QPalette::Button);            // scroll bar
     case 0x01: return role(QPalette::Dark);              // desktop background
-    case 0x02: return role(QPalette::Highlight);         // active caption
+    case 0x02: return ActiveCaptionColor(palette);
     case 0x03: return palette.color(QPalette::Inactive, QPalette::Highlight).lighter(130);
     case 0x04: return role(QPalette::Window);            // menu
     case 0x05: return role(QPalette::Base);              // window
@@ -359,11 +359,78 @@ QColor BackgroundColorFor(TColor background, std::initializer_list<TColor> texts
 
 QColor TextColorOn(TColor text, const TSurface& surface)
 {
-    if (!IsSystemColor(text))
-        return ToQColor(text);
-    const QColor paired = PairedTextColor(text, surface.Color);
-    if (!surface.Shown.isValid() || ContrastRatio(paired, surface.Shown) >= kReadableContrast)
-        return paired;
+    const bool fixedText = !IsSystemColor(text);
+    const QColor chosen = fixedText ? ToQColor(text) : PairedTextColor(text, surface.Color);
+    // On a ground of the desktop a fixed text keeps its colour: the ground gives way (rule 2).
+    const bool fixedGround = !IsSystemColor(surface.Color) && surface.Color != clNone && surface.Color != clDefault;
+    if (fixedText && !fixedGround)
+        return chosen;
+    if (!surface.Shown.isValid() || ContrastRatio(chosen, surface.Shown) >= kReadableContrast)
+        return chosen;
     const QColor black(Qt::black), white(Qt::white);
     return ContrastRatio(black, surface.Shown) >= ContrastRatio(white, surface.Shown) ? black : white;
+}
+
+// ---- The accent and the alert colours ------------------------------------------------------------
+
+double TOkLab::Chroma() const
+{
+    return std::hypot(A, B);
+}
+
+double TOkLab::HueDegrees() const
+{
+    const double degrees = std::atan2(B, A) * 180.0 / 3.14159265358979323846;
+    return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+TOkLab ToOkLab(const QColor& color)
+{
+    // Linear sRGB to the cone responses of OKLab, their cube roots, then to L, a, b.
+    const std::array<double, 256>& linear = LinearChannels();
+    const QRgb rgb = color.rgb();
+    const double r = linear[static_cast<std::size_t>(qRed(rgb))];
+    const double g = linear[static_cast<std::size_t>(qGreen(rgb))];
+    const double b = linear[static_cast<std::size_t>(qBlue(rgb))];
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+bool MayPassForAlertColor(const QColor& color)
+{
+    // Near black: the black of a very low value has L 0. An accent is drawn as it is or, under the
+    // white caption text, darkened to a luminance of at most 0.18, which for every hue leaves its L
+    // near 0.55 or above (a grey: 0.57; Qt's blue: 0.56; pure blue is 0.45 already). Below 0.40 an
+    // accent starts there, in the lower half of the way from the alert's black to the normal
+    // bars: a dark grey (L 0.24) or navy (0.27) goes; the darkest accents that themes ship, such
+    // as Adwaita-dark's selection blue #15539e (0.45), stay.
+    constexpr double kNearBlackBelowL = 0.40;
+    // Warm: the red of a high value has its hue at 29 degrees and the orange of a low value at 53;
+    // a red accent dimmed or paled keeps its hue, so the whole family goes, from the pinks that
+    // lean red (hot pink 352, deep pink 357) to the yellows (110), whose darkened shades are the
+    // olives and browns next to orange. Magentas (328), purples (290 to 320), blues (240 to 265),
+    // cyans and greens (140 to 210) stay.
+    constexpr double kWarmFromDegrees = 340.0;
+    constexpr double kWarmToDegrees = 115.0;
+    // Below this chroma a colour reads as grey, whatever its hue angle: about two just noticeable
+    // differences of OKLab (0.02 each) from the neutral axis.
+    constexpr double kTintedFromChroma = 0.04;
+
+    const TOkLab lab = ToOkLab(color);
+    if (lab.L < kNearBlackBelowL)
+        return true;
+    if (lab.Chroma() < kTintedFromChroma)
+        return false;
+    const double hue = lab.HueDegrees();
+    return hue >= kWarmFromDegrees || hue <= kWarmToDegrees;
+}
+
+QColor ActiveCaptionColor(const QPalette& palette)
+{
+    const QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
+    return MayPassForAlertColor(accent) ? QColor::fromRgb(kNormalCaptionFallback) : accent;
 }

@@ -3,6 +3,7 @@
 // application palette when drawn.
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -97,9 +98,11 @@ std::optional<TColor> StringToColor(const QString& text);
 //    gives 4.5:1. The fixed colours never change; a background of the desktop under fixed texts
 //    (the info background under the blue actions, the active caption under white caption text)
 //    moves instead. Where the fixed colour already reads, nothing moves.
-// 3. A text colour of the desktop that still falls short of 4.5:1 after rule 1 (some themes pair
-//    white with white, and rule 2 may have moved the ground) is drawn in black or white, whichever
-//    reads better there: a text that has to move at all is best moved all the way.
+// 3. A text colour that still falls short of 4.5:1 is drawn in black or white, whichever reads
+//    better there: a text that has to move at all is best moved all the way. That is a desktop text
+//    after rule 1 (some themes pair white with white, and rule 2 may have moved the ground), and a
+//    fixed text on a fixed ground: both are the window's own, and the ground carries a meaning that
+//    it keeps (the white caption on the red bar of an alert turns black).
 //
 // Contrast is the ratio of WCAG 2.1 between relative luminances; 4.5:1 is its AA level for text.
 
@@ -133,5 +136,37 @@ struct TSurface {
 QColor BackgroundColorFor(TColor background, std::span<const TColor> texts);
 QColor BackgroundColorFor(TColor background, std::initializer_list<TColor> texts);
 // The colour a text set to `text` is drawn in on `surface`: a fixed colour as it is, a system
-// colour paired with the surface (rule 1), black or white where that falls short (rule 3).
+// colour paired with the surface (rule 1), black or white where it falls short (rule 3).
 QColor TextColorOn(TColor text, const TSurface& surface);
+
+// ---- The accent and the alert colours ------------------------------------------------------------
+//
+// The active caption colour is the desktop's accent (Highlight). The window paints an input panel's
+// caption bar in it while the panel's value is normal, beside bars in red, orange and black for the
+// alerts; and desktops let their users pick any accent, red, orange and near-black ones included.
+// So the accent stands for an active caption only where it cannot be taken for one of those alert
+// colours; elsewhere the active caption is a fixed blue that reads as normal.
+
+// A colour in OKLab: L is the perceived lightness (0 black, 1 white), a and b the green-red and
+// blue-yellow axes. Its distances follow perceived differences far better than those of sRGB or
+// HSL, and its hue angle keeps its meaning across lightness (a darkened orange stays orange).
+struct TOkLab {
+    double L = 0;
+    double A = 0;
+    double B = 0;
+    double Chroma() const;
+    double HueDegrees() const; // 0 to 360; meaningless for greys (no chroma)
+};
+TOkLab ToOkLab(const QColor& color);
+
+// Whether a colour could be read, at a glance, as an alert colour: a warm hue (pinks that lean
+// red, reds, oranges, ambers, yellows) or near black. The thresholds and their reasons are with
+// the definition.
+bool MayPassForAlertColor(const QColor& color);
+
+// The active caption where the accent may pass for an alert: Qt's own default accent.
+inline constexpr QRgb kNormalCaptionFallback = 0xFF308CC6u;
+
+// The active caption colour of `palette`: its accent, or the fallback where the accent may pass for
+// an alert colour.
+QColor ActiveCaptionColor(const QPalette& palette);

@@ -47,7 +47,47 @@ const QPalette kDark = MakePalette({QColor(0x35, 0x35, 0x35), QColor(0xf0, 0xf0,
 const QPalette kHighContrast = MakePalette({Qt::black, Qt::white, Qt::black, Qt::white, Qt::black, Qt::white,
                                             QColor(0x1a, 0xeb, 0xff), Qt::black, Qt::black, QColor(0xff, 0xff, 0x00)});
 
-enum TState { kStart, kNormalValues, kT21 };
+// Accents as desktops let users pick them, on Qt's default palette or on the dark one: the warm and
+// near-black ones that could pass for an alert, and the usual blues, greens, purples and greys.
+struct TAccent {
+    const char* Name;
+    QColor Highlight;
+    bool Dark;
+};
+
+const TAccent kAccents[] = {
+    {"red accent", QColor(0xee, 0x00, 0x00), false},
+    {"orange accent", QColor(0xba, 0x5d, 0x00), false},
+    {"dark grey accent", QColor(0x20, 0x20, 0x20), false},
+    {"pink accent", QColor(0xe9, 0x3d, 0x58), false},
+    {"amber accent", QColor(0xf5, 0xc2, 0x11), false},
+    {"navy accent", QColor(0x00, 0x00, 0x80), false},
+    {"red accent, dark", QColor(0xc0, 0x1c, 0x28), true},
+    {"Breeze blue accent", QColor(0x3d, 0xae, 0xe9), false},
+    {"Adwaita blue accent", QColor(0x35, 0x84, 0xe4), false},
+    {"Adwaita-dark blue accent, dark", QColor(0x15, 0x53, 0x9e), true},
+    {"green accent", QColor(0x26, 0xa2, 0x69), false},
+    {"purple accent", QColor(0x92, 0x6e, 0xe4), false},
+    {"light grey accent", QColor(0xc0, 0xc0, 0xc0), false},
+};
+
+enum TState { kStart, kNormalValues, kT21, kHigh, kLow, kVeryLow };
+
+// The values of each state, in the order triplo, AFP, hCG, estriol; the start state sets none.
+struct TStateValues {
+    TState State;
+    const char* Name;
+    double Values[4];
+};
+
+const TStateValues kStates[] = {
+    {kStart, "start", {}},
+    {kNormalValues, "normal values", {700, 1, 1, 1}},
+    {kT21, "T21", {}},
+    {kHigh, "high values", {5000, 3, 3, 3}},
+    {kLow, "low values", {100, 0.4, 0.4, 0.1}},
+    {kVeryLow, "very low hCG", {700, 1, 0.1, 1}},
+};
 
 struct TMeasured {
     QColor Ground;
@@ -98,11 +138,8 @@ QList<TText> TextsOf(const TForm1& f)
     QList<TText> texts;
     for (TCaptionPanel* panel : {f.panel_triplo, f.panel_afp, f.panel_hcg, f.panel_E3, f.panel_fauxpo,
                                  f.panel_chromo, f.panel_malfo, f.panel_patho}) {
-        // The alert bars (red, orange, black) and the designed blue are the window's own colours
-        // with its own caption texts: no desktop colour takes part there.
-        if (!IsSystemColor(panel->CaptionColor()))
-            continue;
-        // The caption text runs from after the icon for its own advance, within the bar.
+        // Every bar: the desktop's caption colour and the window's own (the designed blue, the
+        // alerts' red, orange and black) alike. The caption text runs from after the icon for its own advance, within the bar.
         const QRect bar = panel->CaptionBarRect().ToQRect().translated(panel->ClientOrigin());
         const int left = bar.left() + TCaptionPanel::kCaptionTextOffsetPx + panel->IconSize(bar.height()).width() + 2;
         const int width = QFontMetrics(panel->CaptionFont()).horizontalAdvance(panel->Caption());
@@ -143,10 +180,14 @@ private slots:
     void windowTextsRead();
     void calculatorKeysRead_data();
     void calculatorKeysRead();
+    void normalNeverLooksLikeAnAlert_data();
+    void normalNeverLooksLikeAnAlert();
 
 private:
     void AddPaletteRows(bool withStates);
+    QStringList Palettes() const;
     std::unique_ptr<TForm1> WindowIn(const QString& palette);
+    static void Enter(TForm1& form, TState state);
     QString FDesktop;
     QPalette FPlatformPalette;
 };
@@ -164,37 +205,63 @@ void TestContrast::initTestCase()
     }
 }
 
+QStringList TestContrast::Palettes() const
+{
+    if (!FDesktop.isEmpty())
+        return {FDesktop};
+    QStringList palettes{QStringLiteral("Qt default"), QStringLiteral("dark"), QStringLiteral("high contrast")};
+    for (const TAccent& accent : kAccents)
+        palettes << QLatin1String(accent.Name);
+    return palettes;
+}
+
 void TestContrast::AddPaletteRows(bool withStates)
 {
     QTest::addColumn<QString>("palette");
     QTest::addColumn<int>("state");
-    const QStringList palettes = FDesktop.isEmpty()
-                                     ? QStringList{QStringLiteral("Qt default"), QStringLiteral("dark"),
-                                                   QStringLiteral("high contrast")}
-                                     : QStringList{FDesktop};
-    const std::pair<TState, const char*> states[] = {{kStart, "start"}, {kNormalValues, "normal values"},
-                                                     {kT21, "T21"}};
-    for (const QString& palette : palettes) {
+    for (const QString& palette : Palettes()) {
         if (!withStates) {
             QTest::newRow(qPrintable(palette)) << palette << int(kStart);
             continue;
         }
-        for (const auto& [state, name] : states)
-            QTest::newRow(qPrintable(palette + QStringLiteral(", ") + QLatin1String(name))) << palette << int(state);
+        for (const TStateValues& state : kStates)
+            QTest::newRow(qPrintable(palette + QStringLiteral(", ") + QLatin1String(state.Name)))
+                << palette << int(state.State);
     }
 }
 
 std::unique_ptr<TForm1> TestContrast::WindowIn(const QString& palette)
 {
+    QPalette chosen = FPlatformPalette;
     if (palette == QLatin1String("dark"))
-        QApplication::setPalette(kDark);
+        chosen = kDark;
     else if (palette == QLatin1String("high contrast"))
-        QApplication::setPalette(kHighContrast);
-    else
-        QApplication::setPalette(FPlatformPalette);
+        chosen = kHighContrast;
+    for (const TAccent& accent : kAccents)
+        if (palette == QLatin1String(accent.Name)) {
+            // As a desktop sets an accent: its selection colour, in every colour group.
+            chosen = accent.Dark ? kDark : FPlatformPalette;
+            chosen.setColor(QPalette::Highlight, accent.Highlight);
+        }
+    QApplication::setPalette(chosen);
     auto form = CreateMainWindow();
     form->show();
     return form;
+}
+
+void TestContrast::Enter(TForm1& form, TState state)
+{
+    if (state == kT21) {
+        form.MenuEntries.value(QStringLiteral("T21"))->trigger();
+        QCOMPARE(form.label_chromo->Caption(), QStringLiteral("T21"));
+        return;
+    }
+    for (const TStateValues& values : kStates)
+        if (values.State == state && state != kStart) {
+            TCalcEdit* edits[] = {form.edit_triplo, form.edit_afp, form.edit_hcg, form.edit_E3};
+            for (int i = 0; i < 4; ++i)
+                edits[i]->SetValue(values.Values[i]);
+        }
 }
 
 void TestContrast::windowTextsRead_data()
@@ -207,15 +274,9 @@ void TestContrast::windowTextsRead()
     QFETCH(QString, palette);
     QFETCH(int, state);
     const std::unique_ptr<TForm1> f = WindowIn(palette);
-    if (state == kNormalValues) {
-        f->edit_triplo->SetValue(700);
-        for (TCalcEdit* edit : {f->edit_afp, f->edit_hcg, f->edit_E3})
-            edit->SetValue(1);
+    Enter(*f, TState(state));
+    if (state == kNormalValues)
         QCOMPARE(f->panel_afp->CaptionColor(), clActiveCaption);
-    } else if (state == kT21) {
-        f->MenuEntries.value(QStringLiteral("T21"))->trigger();
-        QCOMPARE(f->label_chromo->Caption(), QStringLiteral("T21"));
-    }
     const QImage shot = Shot(*f);
     // SEROLIS_CONTRAST_SHOTS=<folder> keeps each picture, to be looked at.
     if (const QString folder = qEnvironmentVariable("SEROLIS_CONTRAST_SHOTS"); !folder.isEmpty())
@@ -267,6 +328,67 @@ void TestContrast::calculatorKeysRead()
     QApplication::setPalette(FPlatformPalette);
     QVERIFY(keys >= 20);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+}
+
+void TestContrast::normalNeverLooksLikeAnAlert_data()
+{
+    AddPaletteRows(false);
+}
+
+void TestContrast::normalNeverLooksLikeAnAlert()
+{
+    // Each bar in each of its states, measured as painted: the alerts in their own colours, and a
+    // normal value in a colour that none of them can be taken for.
+    QFETCH(QString, palette);
+    struct TSeen {
+        QString Panel;
+        QString State;
+        QColor Bar;
+    };
+    QList<TSeen> normal, alerts;
+    const std::pair<TState, QList<std::pair<const char*, QColor>>> expected[] = {
+        {kNormalValues, {}},
+        {kHigh, {{"panel_afp", Qt::red}, {"panel_hcg", Qt::red}, {"panel_E3", Qt::red}}},
+        {kLow, {{"panel_triplo", QColor(0xff, 0x80, 0x00)}, {"panel_afp", QColor(0xff, 0x80, 0x00)},
+                {"panel_hcg", QColor(0xff, 0x80, 0x00)}, {"panel_E3", QColor(0xff, 0x80, 0x00)}}},
+        {kVeryLow, {{"panel_hcg", Qt::black}}},
+    };
+    for (const auto& [state, alerting] : expected) {
+        const std::unique_ptr<TForm1> f = WindowIn(palette);
+        Enter(*f, state);
+        const QImage shot = Shot(*f);
+        for (TCaptionPanel* panel : {f->panel_triplo, f->panel_afp, f->panel_hcg, f->panel_E3}) {
+            const QRect bar = In(panel, panel->CaptionBarRect().ToQRect().translated(panel->ClientOrigin()), f.get());
+            const QColor shown = Measure(shot, bar).Ground;
+            const auto alert = std::find_if(alerting.begin(), alerting.end(), [&](const auto& entry) {
+                return panel->objectName() == QLatin1String(entry.first);
+            });
+            const QString name = QLatin1String(kStates[state].Name);
+            if (alert == alerting.end()) {
+                normal.append({panel->objectName(), name, shown});
+                continue;
+            }
+            QVERIFY2(shown == alert->second, qPrintable(QStringLiteral("%1, %2: bar %3, not %4").arg(
+                                                  panel->objectName(), name, shown.name(), alert->second.name())));
+            alerts.append({panel->objectName(), name, shown});
+        }
+    }
+    QApplication::setPalette(FPlatformPalette);
+    QVERIFY(!normal.isEmpty() && !alerts.isEmpty());
+    // Apart from the alert colours by more than ten times the least difference OKLab tells (0.02).
+    constexpr double kApart = 0.2;
+    for (const TSeen& seen : normal) {
+        QVERIFY2(!MayPassForAlertColor(seen.Bar), qPrintable(QStringLiteral("%1, %2: normal in %3").arg(
+                                                      seen.Panel, seen.State, seen.Bar.name())));
+        for (const TSeen& alert : alerts) {
+            const TOkLab a = ToOkLab(seen.Bar), b = ToOkLab(alert.Bar);
+            const double apart = std::hypot(a.L - b.L, a.A - b.A, a.B - b.B);
+            QVERIFY2(apart > kApart, qPrintable(QStringLiteral("%1 normal %2 and %3 %4 %5: %6 apart").arg(
+                                         seen.Panel, seen.Bar.name(), alert.Panel, alert.State, alert.Bar.name())
+                                                    .arg(apart, 0, 'f', 3)));
+        }
+    }
+    qInfo().noquote() << palette << "normal bars:" << normal.front().Bar.name() << normal.back().Bar.name();
 }
 
 int main(int argc, char* argv[])

@@ -37,6 +37,10 @@ private slots:
     void readableAgainstMovesLightnessLeast();
     void desktopTextsTakeTheirBackgroundsPair();
     void fixedColoursNeverMove();
+    void fixedTextOnFixedGroundReads_data();
+    void fixedTextOnFixedGroundReads();
+    void accentStandsForActiveCaptionUnlessItPassesForAnAlert_data();
+    void accentStandsForActiveCaptionUnlessItPassesForAnAlert();
 };
 
 void TestColors::contrastRatioFollowsWcag_data()
@@ -151,6 +155,80 @@ void TestColors::fixedColoursNeverMove()
     QVERIFY(ContrastRatio(bar, Qt::white) >= kReadableContrast);
     // A desktop text on the bar adapts itself: the bar need not move for it.
     QCOMPARE(BackgroundColorFor(clActiveCaption, {clCaptionText}), ToQColor(clActiveCaption));
+}
+
+void TestColors::fixedTextOnFixedGroundReads_data()
+{
+    QTest::addColumn<TColor>("text");
+    QTest::addColumn<TColor>("ground");
+    QTest::addColumn<QColor>("drawn");
+    // The caption texts on the bars of the alerts: the bar keeps its colour, the text reads on it.
+    QTest::newRow("white on red: black (5.25:1 against 4.00:1)") << clWhite << clRed << QColor(Qt::black);
+    QTest::newRow("white on orange: black") << clWhite << TColor(0x0080FF) << QColor(Qt::black);
+    QTest::newRow("light yellow on orange: black") << TColor(0x80FFFF) << TColor(0x0080FF) << QColor(Qt::black);
+    QTest::newRow("white on black: as it is") << clWhite << clBlack << QColor(Qt::white);
+    QTest::newRow("white on blue: as it is") << clWhite << clBlue << QColor(Qt::white);
+    QTest::newRow("light yellow on blue: as it is") << TColor(0x80FFFF) << clBlue << QColor(0xff, 0xff, 0x80);
+    QTest::newRow("blue on black: white") << clBlue << clBlack << QColor(Qt::white);
+}
+
+void TestColors::fixedTextOnFixedGroundReads()
+{
+    QFETCH(TColor, text);
+    QFETCH(TColor, ground);
+    QFETCH(QColor, drawn);
+    const QColor shown = TextColorOn(text, {ground, ToQColor(ground)});
+    QCOMPARE(shown, drawn);
+    QVERIFY(ContrastRatio(shown, ToQColor(ground)) >= kReadableContrast);
+}
+
+void TestColors::accentStandsForActiveCaptionUnlessItPassesForAnAlert_data()
+{
+    QTest::addColumn<QColor>("accent");
+    QTest::addColumn<bool>("passesForAlert");
+    // The alert colours themselves, and accents near them.
+    QTest::newRow("red, as a high value's bar") << QColor(Qt::red) << true;
+    QTest::newRow("orange, as a low value's bar") << QColor(0xff, 0x80, 0x00) << true;
+    QTest::newRow("black, as a very low value's bar") << QColor(Qt::black) << true;
+    QTest::newRow("red accent #ee0000") << QColor(0xee, 0x00, 0x00) << true;
+    QTest::newRow("orange accent #ba5d00") << QColor(0xba, 0x5d, 0x00) << true;
+    QTest::newRow("dark grey accent #202020") << QColor(0x20, 0x20, 0x20) << true;
+    QTest::newRow("crimson") << QColor(0xdc, 0x14, 0x3c) << true;
+    QTest::newRow("deep pink, leaning red") << QColor(0xff, 0x14, 0x93) << true;
+    QTest::newRow("amber") << QColor(0xf5, 0xc2, 0x11) << true;
+    QTest::newRow("yellow") << QColor(0xe8, 0xcb, 0x2d) << true;
+    QTest::newRow("brown") << QColor(0x86, 0x5e, 0x3c) << true;
+    QTest::newRow("navy, near black") << QColor(0x00, 0x00, 0x80) << true;
+    QTest::newRow("dark grey #404040") << QColor(0x40, 0x40, 0x40) << true;
+    // The usual accents: blues, greens, purples, greys.
+    QTest::newRow("Qt's blue") << QColor(0x30, 0x8c, 0xc6) << false;
+    QTest::newRow("Breeze blue") << QColor(0x3d, 0xae, 0xe9) << false;
+    QTest::newRow("Adwaita blue") << QColor(0x35, 0x84, 0xe4) << false;
+    QTest::newRow("Adwaita-dark selection blue") << QColor(0x15, 0x53, 0x9e) << false;
+    QTest::newRow("pure blue") << QColor(Qt::blue) << false;
+    QTest::newRow("high-contrast cyan") << QColor(0x1a, 0xeb, 0xff) << false;
+    QTest::newRow("green") << QColor(0x26, 0xa2, 0x69) << false;
+    QTest::newRow("teal") << QColor(0x00, 0x80, 0x80) << false;
+    QTest::newRow("purple") << QColor(0x92, 0x6e, 0xe4) << false;
+    QTest::newRow("fuchsia") << QColor(0xff, 0x00, 0xff) << false;
+    QTest::newRow("light grey") << QColor(0xc0, 0xc0, 0xc0) << false;
+    QTest::newRow("mid grey #646464") << QColor(0x64, 0x64, 0x64) << false;
+}
+
+void TestColors::accentStandsForActiveCaptionUnlessItPassesForAnAlert()
+{
+    QFETCH(QColor, accent);
+    QFETCH(bool, passesForAlert);
+    QCOMPARE(MayPassForAlertColor(accent), passesForAlert);
+
+    // Set as a desktop sets it, the accent is the active caption colour, or gives way to Qt's blue.
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    palette.setColor(QPalette::Highlight, accent);
+    QApplication::setPalette(palette);
+    const QColor caption = ToQColor(clActiveCaption);
+    QApplication::setPalette(before);
+    QCOMPARE(caption, passesForAlert ? QColor(0x30, 0x8c, 0xc6) : accent);
 }
 
 QTEST_MAIN(TestColors)
