@@ -122,6 +122,12 @@ def lamp_rect(name):
     return (left, sy + 3, LAMP_SIZE, sh - 6)
 
 
+def caption_text_rect(panel):
+    """The caption text, after the panel's icon; short of the caption buttons."""
+    x, y, w, h = caption_bar_rect(panel)
+    return (x + 26, y + 2, 60, h - 4)
+
+
 def edit_point(panel):
     """A point in the left part of a panel's edit, away from its drop-down button."""
     sx, sy, _, sh = strip_rect(panel)
@@ -404,6 +410,46 @@ class Shot:
 
 def hex_colour(rgb):
     return "#%02x%02x%02x" % rgb
+
+
+# ---- Colours as a reader sees them ------------------------------------------------------------------
+
+READABLE = 4.5  # WCAG 2.1's AA level for text
+
+
+def _linear(c):
+    c /= 255
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def luminance(rgb):
+    r, g, b = (_linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def readability(shot, rect):
+    """(ink, ground, ratio): the ground is the commonest colour of the rectangle, the ink the pixel
+    that stands out most from it (glyph stems carry the full text colour)."""
+    counts = shot.colours(rect)
+    ground = counts.most_common(1)[0][0]
+    ink = max(counts, key=lambda c: contrast(c, ground))
+    return ink, ground, contrast(ink, ground)
+
+
+def oklab(rgb):
+    """(L, a, b) of OKLab: perceived lightness 0 to 1, and the green-red and blue-yellow axes."""
+    r, g, b = (_linear(c) for c in rgb)
+    l = (0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b) ** (1 / 3)
+    m = (0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b) ** (1 / 3)
+    s = (0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b) ** (1 / 3)
+    return (0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s)
 
 
 # ---- The program ------------------------------------------------------------------------------------
