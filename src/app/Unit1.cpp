@@ -8,6 +8,7 @@
 #include "MainMenu.h"
 #include "ReferenceDocuments.h"
 #include "SerolisApplication.h"
+#include "WaylandWindow.h"
 #include "WidgetAdapters.h"
 #include "WindowAccessibility.h"
 #include "WindowKeyboard.h"
@@ -219,6 +220,7 @@ TForm1::TForm1(QWidget* parent)
     // The window cannot be resized: the client area keeps its size below the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
+    FitWindowToWayland(*this);
     CentreOnPrimaryScreen();
     panel_hcg->setFocus(Qt::OtherFocusReason);
 }

@@ -3,12 +3,16 @@
 Wayland platform, judged by the protocol the program speaks (WAYLAND_DEBUG=1) and by how it ends:
 
 1. the real program creates its window (an xdg toplevel titled "Serolis", with the desktop entry's
-   name as application id, the same minimum and maximum size, a buffer attached and committed),
-   runs for some seconds saying nothing but the protocol, and ends at once on SIGTERM, the
-   session's request to end;
+   name as application id, its own size as its least, a buffer attached and committed), runs for
+   some seconds saying nothing but the protocol, and ends at once on SIGTERM, the session's request
+   to end;
 2. the driver (the program's start-up, with the menu entries triggered from inside: a headless
    compositor has no seat to type on) loads "T21": the window's title follows, the lamps of the
-   profile blink and are painted into frames the compositor takes, the others stay steady; the
+   profile blink and are painted into frames the compositor takes, the others stay steady. The
+   window draws its own title bar, with a close button alone (Qt's own would offer minimise and
+   maximise). Asked to be maximised, then fullscreen, it takes what the compositor gives and is
+   back at its own size, in the normal state, still showing "T21": nothing is lost, where a window
+   that keeps its size while maximised ends the connection on weston, and the program with it. The
    "Quitter" command (Ctrl+Q) then ends it with status 0;
 3. the real program ends by itself, without a crash, when the compositor goes away.
 
@@ -140,6 +144,8 @@ class Toplevel:
     def __init__(self, lines):
         self.surface = self.toplevel = None
         self.titles, self.app_id, self.min_size, self.max_size = [], None, None, None
+        self.geometry = None
+        self.requests = []  # the toplevel's requests, by name, in order
         self.acked = self.shown = False
         self.commits = 0
         xdg_surfaces = {}
@@ -151,6 +157,7 @@ class Toplevel:
                     self.surface, self.toplevel = xdg_surfaces.get(m[1]), m[2]
             elif self.toplevel and (m := re.search(rf"-> xdg_toplevel@{self.toplevel}\.(\w+)\((.*)\)", line)):
                 request, args = m[1], m[2]
+                self.requests.append(request)
                 if request == "set_title":
                     self.titles.append(args.strip('"'))
                 elif request == "set_app_id":
@@ -159,6 +166,9 @@ class Toplevel:
                     self.min_size = args
                 elif request == "set_max_size":
                     self.max_size = args
+            elif self.toplevel and self.geometry is None and \
+                    (m := re.search(r"-> xdg_surface@\d+\.set_window_geometry\(\d+, \d+, (\d+), (\d+)\)", line)):
+                self.geometry = f"{m[1]}, {m[2]}"
             elif self.toplevel and re.search(r"-> xdg_surface@\d+\.ack_configure\(", line):
                 self.acked = True
             elif self.surface and self.acked and re.search(rf"-> wl_surface@{self.surface}\.attach\(wl_buffer@", line):
@@ -183,8 +193,8 @@ def real_program(compositor, program, base):
         window = wait_for(lambda: window_shown(client), START_TIMEOUT, "the window's first frame")
         check(window.titles[:1] == ["Serolis"], f"window titles {window.titles}")
         check(window.app_id == "serolis", f"application id {window.app_id!r}, not the desktop entry's name")
-        check(window.min_size and window.min_size == window.max_size and window.min_size != "0, 0",
-              f"the window's size is not fixed: minimum ({window.min_size}), maximum ({window.max_size})")
+        check(window.min_size and window.min_size == window.geometry,
+              f"the window's least size ({window.min_size}) is not its own ({window.geometry})")
         time.sleep(RUN_SECONDS)
         client.running()
         check(not client.messages(), "the program said:\n" + "\n".join(client.messages()))
@@ -206,13 +216,21 @@ def driver_run(compositor, driver, base):
         check(not messages, "the driver said:\n" + "\n".join(messages))
         window = Toplevel(client.lines())
         check(window.titles == ["Serolis", "T21"], f"window titles {window.titles}, expected Serolis, then T21")
-        lamps, exposed = {}, None
+        lamps, exposed, own, kept, title = {}, None, None, {}, None
         for line in client.output().splitlines():
             fields = line.split("\t")
             if fields[0] == "lamp":
                 lamps[fields[1]] = (int(fields[2]), int(fields[3]))
             elif fields[0] == "exposed":
                 exposed = fields[1] == "1"
+            elif fields[0] == "window":
+                own = fields[1]
+                check(fields[2] == "1", "the window is not frameless: Qt draws its own title bar")
+                check(fields[3] == "Fermer", f"the window's title bar has the buttons {fields[3]!r}, not the close button alone")
+            elif fields[0] == "kept":
+                kept[fields[1]] = fields[2:]
+            elif fields[0] == "title":
+                title = fields[1]
         check(set(lamps) == set(INTERVAL_S), f"the driver reported the lamps {sorted(lamps)}")
         check(exposed, "the window was not exposed all the time the lamps blinked")
         wrong = []
@@ -226,9 +244,21 @@ def driver_run(compositor, driver, base):
             elif changes:
                 wrong.append(f"{name}: {changes} changes of a lamp that should stay lit")
         check(not wrong, "after T21:\n  " + "\n  ".join(wrong))
+        check(own, "the driver did not report its window")
+        for name, request in (("maximised", "set_maximized"), ("fullscreen", "set_fullscreen")):
+            check(name in kept, f"the driver did not report the window {name}")
+            largest, end, state = kept[name]
+            check(largest != own, f"the compositor never gave the window another size when it asked to be {name}")
+            check(end == own and state == "0",
+                  f"asked to be {name}, the window ended at {end} in the state {state}, not at its own {own}")
+            after = window.requests[window.requests.index(request):] if request in window.requests else []
+            check("un" + request in after, f"the window did not ask to leave the {name} state: {window.requests}")
+        check(title == "T21", f"the window's title is {title!r} after the maximise and fullscreen requests")
         fastest = max(changes for name, (changes, _) in lamps.items() if name in T21_BLINKING)
         check(window.commits >= fastest, f"{window.commits} frames committed for {fastest} changes of a lamp")
-        print(f"PASS T21 on Wayland: lamps {lamps}; {window.commits} frames committed; Quitter ended it with status 0")
+        print(f"PASS T21 on Wayland: lamps {lamps}; {window.commits} frames committed; own title bar, close alone; "
+              f"maximised to {kept['maximised'][0]} and fullscreen to {kept['fullscreen'][0]}, back at {own} each "
+              "time; Quitter ended it with status 0")
     finally:
         client.kill()
 
