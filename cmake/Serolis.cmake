@@ -1,10 +1,14 @@
 # Build helpers shared by every folder of the project.
 
-function(serolis_set_compile_options)
-  add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-                      -Wcast-align -Woverloaded-virtual -Wformat=2)
+# The warnings every target of the project is built with, as an interface library that each one
+# links privately: libraries of others (Qt, Google Benchmark) and what includes them keep their own.
+# The sanitizers and libFuzzer's coverage instrument a whole build, so they stay build-wide.
+function(serolis_define_build_flags)
+  add_library(serolis_warnings INTERFACE)
+  target_compile_options(serolis_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                         -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wformat=2)
   if(SEROLIS_WERROR)
-    add_compile_options(-Werror)
+    target_compile_options(serolis_warnings INTERFACE -Werror)
   endif()
   if(SEROLIS_SANITIZE)
     add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
@@ -18,32 +22,34 @@ function(serolis_set_compile_options)
   endif()
 endfunction()
 
+# serolis_executable(<name> <sources>... [LIBS <targets>...] [EXCLUDE_FROM_ALL])
+# An executable of the project's own, built with its warnings.
+function(serolis_executable name)
+  cmake_parse_arguments(A "EXCLUDE_FROM_ALL" "" "LIBS" ${ARGN})
+  set(exclude)
+  if(A_EXCLUDE_FROM_ALL)
+    set(exclude EXCLUDE_FROM_ALL)
+  endif()
+  add_executable(${name} ${exclude} ${A_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE serolis_warnings ${A_LIBS})
+endfunction()
+
 # serolis_library(<name> [DEPS <targets>...])
 # One library per source folder: every .cpp and .h directly in the calling folder.
-# A folder without sources yet gives an interface library, so that dependants link already.
 function(serolis_library name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  if(sources)
-    add_library(${name} STATIC ${sources} ${headers})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${A_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${A_DEPS})
-  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE serolis_warnings)
 endfunction()
 
 # serolis_resources(<target> <folder under resources/>)
 # Embeds every file of resources/<folder> under the resource path :/<folder>/.
 function(serolis_resources target folder)
   file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/${folder}/*)
-  if(files)
-    qt_add_resources(${target} "${target}_${folder}_pictures"
-                     PREFIX "/${folder}" BASE ${PROJECT_SOURCE_DIR}/resources/${folder} FILES ${files})
-  endif()
+  qt_add_resources(${target} "${target}_${folder}_pictures"
+                   PREFIX "/${folder}" BASE ${PROJECT_SOURCE_DIR}/resources/${folder} FILES ${files})
 endfunction()
 
 # serolis_add_test(<name> SOURCES <files>... [LIBS <targets>...] [XVFB] [TIMEOUT <s>] [NO_RUN])
@@ -52,8 +58,7 @@ endfunction()
 # it, for a test whose runs serolis_add_test_run registers.
 function(serolis_add_test name)
   cmake_parse_arguments(A "XVFB;NO_RUN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
+  serolis_executable(${name} ${A_SOURCES} LIBS Qt6::Test ${A_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   if(NOT A_NO_RUN)
     set(xvfb)
@@ -87,12 +92,9 @@ endfunction()
 # starting from a copy of that corpus in the build folder.
 function(serolis_add_fuzzer name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  serolis_executable(${name} ${A_SOURCES} LIBS ${A_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  if(TARGET fuzzers)
-    add_dependencies(fuzzers ${name})
-  endif()
+  add_dependencies(fuzzers ${name})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   add_test(NAME ${name}_replay COMMAND ${name} -runs=0 ${corpus})
@@ -108,9 +110,7 @@ endfunction()
 # A benchmark executable (Google Benchmark); built with the project, never run as a test.
 function(serolis_add_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  find_package(benchmark REQUIRED)
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark ${A_LIBS})
+  serolis_executable(${name} ${A_SOURCES} LIBS benchmark::benchmark ${A_LIBS})
 endfunction()
 
 # Adds every sub-folder of the calling folder (at any depth) that holds a CMakeLists.txt.
