@@ -90,8 +90,7 @@ QString IdeasFilePath()
     return QDir::current().absoluteFilePath(kIdeasFileName);
 }
 
-void OpenIdeasFile()
+bool OpenIdeasFile()
 {
-    // A missing or failing editor is the desktop's business, as a failed shell request is.
-    (void)OpenWithDefaultApplication(kIdeasFileType, IdeasFilePath());
+    return OpenWithDefaultApplication(kIdeasFileType, IdeasFilePath());
 }

@@ -15,5 +15,6 @@ QString IdeasFilePath();
 // text/plain, as the user's mimeapps.list sets it) on the ideas file's absolute path, by the rules
 // of the application's own desktop entry; never through a shell. Whether the file exists is not
 // tested (an editor opens a new buffer of that name), the program writes nothing, and when there
-// is no such application or it cannot be started nothing is shown.
-void OpenIdeasFile();
+// is no such application or it cannot be started nothing is shown. Returns once the editor has
+// been started or refused, saying which: the window itself has nothing to do with the answer.
+bool OpenIdeasFile();

@@ -641,6 +641,7 @@ void TForm1::Aide1Click(TObject*)
 
 void TForm1::Ides1Click(TObject*)
 {
+    // A missing or failing editor is the desktop's business, as a failed shell request is.
     OpenIdeasFile();
 }
 

@@ -178,9 +178,11 @@ void TestIdeas::ctrlIHandsTheFileToTheDefaultEditor()
     const QString path = QDir(QDir::currentPath()).absoluteFilePath(QStringLiteral("serolis.txt"));
     if (exists)
         QVERIFY(WriteFile(path, "idée 1\n"));
-    PressCtrlI();
+    QVERIFY(OpenIdeasFile());
     QTRY_COMPARE_WITH_TIMEOUT(gDesktop->Starts().size(), 1, 10000);
-    QCOMPARE(gDesktop->Starts().front(), QStringList{path});
+    PressCtrlI();
+    QTRY_COMPARE_WITH_TIMEOUT(gDesktop->Starts().size(), 2, 10000);
+    QCOMPARE(gDesktop->Starts(), (QList<QStringList>{{path}, {path}}));
     ExpectNothingShown();
     // The program writes nothing: no file appears, an existing one is left as it was.
     QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), exists ? QStringList{"serolis.txt"} : QStringList{});
@@ -205,8 +207,10 @@ void TestIdeas::noEditorOrOneThatCannotStartShowsNothing()
     QFETCH(QString, extra);
     QFETCH(QString, program);
     gDesktop->WriteEntry(extra, program);
+    // The launch answers once the editor is started or refused: refused here, so none can start
+    // later, and what follows is checked once the attempt is over.
+    QVERIFY(!OpenIdeasFile());
     PressCtrlI();
-    QTest::qWait(200);
     ExpectNothingShown();
     QVERIFY(gDesktop->Starts().isEmpty());
     QVERIFY(QDir::current().entryList(QDir::Files | QDir::Hidden).isEmpty());
