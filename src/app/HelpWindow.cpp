@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -75,6 +76,24 @@ void LayOut(QTextDocument& document)
     }
 }
 
+// The manual's text. A link chosen from the keyboard stays chosen once Return has opened it (the
+// browser itself drops the choice), so that Tab goes on to the next link.
+class TManualBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QTextCursor chosen = textCursor();
+        QTextBrowser::keyPressEvent(event);
+        const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (opens && chosen.hasSelection() && !textCursor().hasSelection())
+            setTextCursor(chosen);
+    }
+};
+
 // Recolours every link of a document.
 void ColorLinks(QTextDocument& document, const QColor& color)
 {
@@ -104,7 +123,7 @@ THelpWindow::THelpWindow(QWidget* owner) : QDialog(owner)
     resize(kHelpWindowWidthPx, kHelpWindowHeightPx);
     setMinimumSize(kHelpWindowMinimumWidthPx, kHelpWindowMinimumHeightPx);
 
-    FBrowser = new QTextBrowser(this);
+    FBrowser = new TManualBrowser(this);
     FBrowser->setObjectName(QStringLiteral("Manual"));
     FBrowser->setAccessibleName(kManualAccessibleName);
     FBrowser->setFocusPolicy(Qt::StrongFocus);
