@@ -20,6 +20,7 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -202,9 +203,15 @@ THelpWindow* ShowHelpWindow(QWidget* owner)
         window->move(place.topLeft());
     }
     window->show();
-    window->raise();
-    window->activateWindow();
-    window->Browser()->setFocus(Qt::OtherFocusReason);
+    const auto bringForward = [window] {
+        window->raise();
+        window->activateWindow();
+        window->Browser()->setFocus(Qt::OtherFocusReason);
+    };
+    bringForward();
+    // Chosen from a menu, the window is asked for while the menu closes, and the menu hands the
+    // keyboard back to the main window as it goes: ask again once it has gone.
+    QTimer::singleShot(0, window, bringForward);
     return window;
 }
 
