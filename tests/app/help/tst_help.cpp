@@ -16,6 +16,7 @@
 #include "SerolisApplication.h"
 #include "Unit1.h"
 #include "UrlRecorder.h"
+#include "WindowAccessibility.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -133,18 +134,7 @@ struct TManualAlertTest {
     QString Lamp;
 };
 
-// The words of the window for an alert, and the names of the caption colours.
-QString AlertWord(MarkerAlert alert)
-{
-    switch (alert) {
-    case MarkerAlert::High: return QStringLiteral("élevé");
-    case MarkerAlert::Low: return QStringLiteral("bas");
-    case MarkerAlert::VeryLow: return QStringLiteral("très bas");
-    case MarkerAlert::Normal: break;
-    }
-    return QStringLiteral("normal");
-}
-
+// The names of the caption colours.
 QString ColourName(TColorValue colour)
 {
     switch (colour) {
@@ -325,9 +315,11 @@ void TestHelp::manualAlertTestsAreThePanelsOwn()
                 QVERIFY2(QStringList({"celui de gauche", "celui de droite", "aucun de plus"}).contains(t.Lamp),
                          qPrintable(t.Lamp));
             }
+            // The manual's words for the alert are those a screen reader hears from the panel.
             const MarkerAssessment program = AssessMarker(kind, v);
+            F->panel_afp->SetCaptionColor(CaptionColor(program.alert));
             const QString what = QStringLiteral("marker %1, value %2").arg(int(kind)).arg(double(v));
-            QCOMPARE(alert + u' ' + what, AlertWord(program.alert) + u' ' + what);
+            QCOMPARE(alert + u' ' + what, AlertWords(F->panel_afp) + u' ' + what);
             QCOMPARE(colour + u' ' + what, ColourName(CaptionColor(program.alert)) + u' ' + what);
             QCOMPARE(low, program.lowLedBlinks);
             QCOMPARE(high, program.highLedBlinks);
