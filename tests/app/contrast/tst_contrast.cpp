@@ -156,6 +156,7 @@ private slots:
 
 private:
     void AddPaletteRows(bool withStates);
+    void UsePalette(const QString& palette);
     std::unique_ptr<TForm1> WindowIn(const QString& palette);
     QString FDesktop;
     QPalette FPlatformPalette;
@@ -194,7 +195,7 @@ void TestContrast::AddPaletteRows(bool withStates)
     }
 }
 
-std::unique_ptr<TForm1> TestContrast::WindowIn(const QString& palette)
+void TestContrast::UsePalette(const QString& palette)
 {
     if (palette == QLatin1String("dark"))
         QApplication::setPalette(kDark);
@@ -202,6 +203,11 @@ std::unique_ptr<TForm1> TestContrast::WindowIn(const QString& palette)
         QApplication::setPalette(kHighContrast);
     else
         QApplication::setPalette(FPlatformPalette);
+}
+
+std::unique_ptr<TForm1> TestContrast::WindowIn(const QString& palette)
+{
+    UsePalette(palette);
     auto form = CreateMainWindow();
     form->show();
     return form;
@@ -341,10 +347,12 @@ void TestContrast::helpWindowTextsRead_data()
 void TestContrast::helpWindowTextsRead()
 {
     QFETCH(QString, palette);
-    const std::unique_ptr<TForm1> f = WindowIn(palette);
+    // The manual opened on the desktop's palette follows a change of palette while it is open.
+    const std::unique_ptr<TForm1> f = WindowIn(FDesktop.isEmpty() ? QStringLiteral("Qt default") : palette);
     f->MenuEntries.value(QStringLiteral("Aide1"))->trigger();
     THelpWindow* help = f->findChild<THelpWindow*>();
     QVERIFY(help && help->isVisible());
+    UsePalette(palette);
     QTextBrowser* browser = help->Browser();
     QScrollBar* bar = browser->verticalScrollBar();
     // The browser lays the text out as far as it is shown; the pieces need all of it.
@@ -374,6 +382,9 @@ void TestContrast::helpWindowTextsRead()
             break;
     }
     QCOMPARE(measured.count(false), 0);
+    // The page is the desktop's ground for text, as it is now.
+    QCOMPARE(Measure(Shot(*browser->viewport()), browser->viewport()->rect()).Ground.name(),
+             QApplication::palette().color(QPalette::Active, QPalette::Base).name());
     QVERIFY(worstLink < 21); // links were among what was measured
     qInfo().noquote() << palette << QStringLiteral("help window: %1 pieces, the faintest link at %2:1")
                                         .arg(pieces.size())
