@@ -28,7 +28,7 @@ constexpr MarkerComparison kHcgAtMostLow = Compared(MarkerKind::hcg, Comparison:
 constexpr MarkerComparison kHcgAtMostVeryLow = Compared(MarkerKind::hcg, Comparison::AtMost, kRuleVeryLowMoM);
 constexpr MarkerComparison kE3AtMostVeryLow = Compared(MarkerKind::e3, Comparison::AtMost, kRuleVeryLowMoM);
 
-const ProfileRule kRules[] = {
+constexpr ProfileRule kRules[] = {
     {1, "Triplo Test dans la zone à risque élevé de Trisomie 21",
      {kLowDenominator},
      {Set("Erreur de calcul", "Vérifiez l'âge gestationnel+++"),

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 // The rule thresholds. The alert thresholds of the input panels are separate constants
@@ -32,11 +33,13 @@ class RuleCondition {
 public:
     static constexpr std::size_t kMaxComparisons = 3;
 
+    // More comparisons than it holds is an error (at compile time in a constant table).
     constexpr RuleCondition(std::initializer_list<MarkerComparison> comparisons)
     {
+        if (comparisons.size() > kMaxComparisons)
+            throw std::length_error("RuleCondition: too many comparisons");
         for (const MarkerComparison& c : comparisons)
-            if (FCount < kMaxComparisons)
-                FComparisons[FCount++] = c;
+            FComparisons[FCount++] = c;
     }
 
     std::span<const MarkerComparison> Comparisons() const { return {FComparisons.data(), FCount}; }
