@@ -146,49 +146,45 @@ int SliderPositionFor(long double value, int scale)
     return static_cast<int>(std::min(rounded, highest));
 }
 
+std::span<const AlertTest> AlertTests(MarkerKind kind)
+{
+    using C = Comparison;
+    static constexpr AlertTest triplo[] = {
+        {C::Below, kTriploLowBelow, MarkerAlert::Low, AlertLamp::Low},
+    };
+    static constexpr AlertTest afp[] = {
+        {C::AtLeast, kAfpHighMoM, MarkerAlert::High, AlertLamp::High},
+        {C::AtMost, kAfpLowMoM, MarkerAlert::Low, AlertLamp::Low},
+    };
+    static constexpr AlertTest hcg[] = {
+        {C::AtLeast, kHcgHighMoM, MarkerAlert::High, AlertLamp::High},
+        {C::AtMost, kHcgLowMoM, MarkerAlert::Low, AlertLamp::Low},
+        {C::AtMost, kHcgVeryLowMoM, MarkerAlert::VeryLow, AlertLamp::None},
+    };
+    static constexpr AlertTest e3[] = {
+        {C::AtLeast, kE3HighMoM, MarkerAlert::High, AlertLamp::High},
+        {C::AtMost, kE3LowMoM, MarkerAlert::Low, AlertLamp::Low},
+    };
+    switch (kind) {
+    case MarkerKind::afp: return afp;
+    case MarkerKind::hcg: return hcg;
+    case MarkerKind::e3: return e3;
+    case MarkerKind::triplo: break;
+    }
+    return triplo;
+}
+
 MarkerAssessment AssessMarker(MarkerKind kind, long double v)
 {
-    // Each test runs independently, in this order; a later one overrides the caption.
     MarkerAssessment a;
-    switch (kind) {
-    case MarkerKind::triplo:
-        if (v < kTriploLowBelow) {
-            a.alert = MarkerAlert::Low;
-            a.lowLedBlinks = true;
-        }
-        break;
-    case MarkerKind::afp:
-        if (v >= kAfpHighMoM) {
-            a.alert = MarkerAlert::High;
+    for (const AlertTest& test : AlertTests(kind)) {
+        if (!Compare(v, test.comparison, test.threshold))
+            continue;
+        a.alert = test.alert;
+        if (test.lamp == AlertLamp::High)
             a.highLedBlinks = true;
-        }
-        if (v <= kAfpLowMoM) {
-            a.alert = MarkerAlert::Low;
+        else if (test.lamp == AlertLamp::Low)
             a.lowLedBlinks = true;
-        }
-        break;
-    case MarkerKind::hcg:
-        if (v >= kHcgHighMoM) {
-            a.alert = MarkerAlert::High;
-            a.highLedBlinks = true;
-        }
-        if (v <= kHcgLowMoM) {
-            a.alert = MarkerAlert::Low;
-            a.lowLedBlinks = true;
-        }
-        if (v <= kHcgVeryLowMoM)
-            a.alert = MarkerAlert::VeryLow; // the lamps stay as the low test left them
-        break;
-    case MarkerKind::e3:
-        if (v >= kE3HighMoM) {
-            a.alert = MarkerAlert::High;
-            a.highLedBlinks = true;
-        }
-        if (v <= kE3LowMoM) {
-            a.alert = MarkerAlert::Low;
-            a.lowLedBlinks = true;
-        }
-        break;
     }
     return a;
 }

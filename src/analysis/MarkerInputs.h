@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,27 @@ const CategoryDescription& Describe(FindingCategory category);
 // beyond the int range, or infinite, gives the nearest int limit; NaN gives 0. The slider then
 // limits the position to its own range.
 int SliderPositionFor(long double value, int scale);
+
+// The lamp of an input panel that an alert test sets blinking.
+enum class AlertLamp {
+    None, // the lamps stay as the earlier tests left them
+    Low,
+    High,
+};
+
+// One alert test of an input panel: a value that meets the comparison gives the caption `alert`
+// and sets `lamp` blinking.
+struct AlertTest {
+    Comparison comparison;
+    long double threshold;
+    MarkerAlert alert;
+    AlertLamp lamp;
+};
+
+// A marker's alert tests in the order they are applied, each independently of the others: a later
+// test that holds overrides the caption state of an earlier one, and every lamp set blinking keeps
+// blinking. A value that meets none is Normal, with both lamps steady.
+std::span<const AlertTest> AlertTests(MarkerKind kind);
 
 struct MarkerAssessment {
     MarkerAlert alert = MarkerAlert::Normal;

@@ -10,76 +10,87 @@ constexpr RuleOutput Set(std::string_view finding, std::string_view action)
 }
 constexpr RuleOutput Cleared = {Mode::Replace, "", ""};
 
-// Each condition reads only the values it names; comparisons are on the values exactly.
-bool LowDenominator(const ProfileInputs& p) { return p.N < kRuleRiskDenominator; }
-bool AfpVeryHigh(const ProfileInputs& p) { return p.A >= kRuleVeryHighMoM; }
-bool AfpLow(const ProfileInputs& p) { return p.A <= kRuleLowMoM; }
-bool AfpInRange(const ProfileInputs& p) { return p.A >= kRuleLowMoM && p.A <= kRuleVeryHighMoM; }
-bool HcgMid(const ProfileInputs& p) { return p.H <= kRuleHighMoM && p.H >= kRuleLowMoM; }
+// The comparisons the conditions are made of; each is made on the value exactly.
+constexpr MarkerComparison Compared(MarkerKind marker, Comparison comparison, long double threshold)
+{
+    return {marker, comparison, threshold};
+}
+constexpr MarkerComparison kLowDenominator = Compared(MarkerKind::triplo, Comparison::Below, kRuleRiskDenominator);
+constexpr MarkerComparison kAfpAtLeastVeryHigh = Compared(MarkerKind::afp, Comparison::AtLeast, kRuleVeryHighMoM);
+constexpr MarkerComparison kAfpAtMostVeryHigh = Compared(MarkerKind::afp, Comparison::AtMost, kRuleVeryHighMoM);
+constexpr MarkerComparison kAfpAtLeastLow = Compared(MarkerKind::afp, Comparison::AtLeast, kRuleLowMoM);
+constexpr MarkerComparison kAfpAtMostLow = Compared(MarkerKind::afp, Comparison::AtMost, kRuleLowMoM);
+constexpr MarkerComparison kHcgAtLeastVeryHigh = Compared(MarkerKind::hcg, Comparison::AtLeast, kRuleVeryHighMoM);
+constexpr MarkerComparison kHcgAtLeastHigh = Compared(MarkerKind::hcg, Comparison::AtLeast, kRuleHighMoM);
+constexpr MarkerComparison kHcgAtMostHigh = Compared(MarkerKind::hcg, Comparison::AtMost, kRuleHighMoM);
+constexpr MarkerComparison kHcgAtLeastLow = Compared(MarkerKind::hcg, Comparison::AtLeast, kRuleLowMoM);
+constexpr MarkerComparison kHcgAtMostLow = Compared(MarkerKind::hcg, Comparison::AtMost, kRuleLowMoM);
+constexpr MarkerComparison kHcgAtMostVeryLow = Compared(MarkerKind::hcg, Comparison::AtMost, kRuleVeryLowMoM);
+constexpr MarkerComparison kE3AtMostVeryLow = Compared(MarkerKind::e3, Comparison::AtMost, kRuleVeryLowMoM);
 
-const ProfileRule kRules[] = {
+constexpr ProfileRule kRules[] = {
     {1, "Triplo Test dans la zone à risque élevé de Trisomie 21",
-     LowDenominator,
+     {kLowDenominator},
      {Set("Erreur de calcul", "Vérifiez l'âge gestationnel+++"),
       RuleOutput{Mode::Append, " Trisomie 21", " Caryotype"},
       std::nullopt,
       std::nullopt}},
     {2, "PROFIL: Elevation isolée AFP > 2,5 MoM",
-     [](const ProfileInputs& p) { return AfpVeryHigh(p) && HcgMid(p); },
+     {kAfpAtLeastVeryHigh, kHcgAtMostHigh, kHcgAtLeastLow},
      {Set("Métrorragies", ""),
       Cleared,
       Set("Spina, Anencéphalie, Laparoschosis, Omphalocèle", "Contrôle écho, Crâne, Rachis, Ombilic, Reins"),
       Cleared}},
     {3, "Emballement global AFP + HCG",
-     [](const ProfileInputs& p) { return AfpVeryHigh(p) && p.H >= kRuleHighMoM; },
+     {kAfpAtLeastVeryHigh, kHcgAtLeastHigh},
      {Set("Gémellaire", "Echographie"),
       Set("Triploidie, T13", "Caryotype"),
       Cleared,
       Set("MFIU, RCIU, MPA, Oligoamnios", "Echographie")}},
     {4, "",
-     [](const ProfileInputs& p) { return AfpVeryHigh(p) && p.H >= kRuleVeryHighMoM; },
+     {kAfpAtLeastVeryHigh, kHcgAtLeastVeryHigh},
      {Set("Gémellaire, Erreur de terme", "Dynamique des MS sur second prélèvement"),
       Set("Triploidie, T16 Mosaique", "Caryotype"),
       Cleared,
       Cleared}},
     {5, "",
-     [](const ProfileInputs& p) { return AfpVeryHigh(p) && p.H <= kRuleLowMoM; },
+     {kAfpAtLeastVeryHigh, kHcgAtMostLow},
      {Cleared,
       Cleared,
       Cleared,
       Set("Mort Foetale in Utéro (MFIU)", "Echographie")}},
     {6, "Profil T21 = AFP bas + HCG haut",
-     [](const ProfileInputs& p) { return AfpLow(p) && p.H >= kRuleHighMoM; },
+     {kAfpAtMostLow, kHcgAtLeastHigh},
      {Cleared,
       Set("T21", "Caryotype"),
       Cleared,
       Cleared}},
     {7, "Effondrement isolé AFP",
-     [](const ProfileInputs& p) { return AfpLow(p) && HcgMid(p); },
+     {kAfpAtMostLow, kHcgAtMostHigh, kHcgAtLeastLow},
      {Set("Déficit congénital en AFP", "Pas de conséquence foetale"),
       Set("T21", "Caryotype"),
       Set("Syndrôme de Williams", "Echo Cardio"),
       Cleared}},
     {8, "Effondrement global",
-     [](const ProfileInputs& p) { return AfpLow(p) && p.H <= kRuleLowMoM; },
+     {kAfpAtMostLow, kHcgAtMostLow},
      {Cleared,
       Set("*T18* T13, Triploidie", "Caryotype"),
       Cleared,
       Set("RCIU", "Echographie, Biométrie, Doppler")}},
     {9, "Elévation isolée HCG",
-     [](const ProfileInputs& p) { return AfpInRange(p) && p.H >= kRuleVeryHighMoM; },
+     {kAfpAtLeastLow, kAfpAtMostVeryHigh, kHcgAtLeastVeryHigh},
      {Set("Jumeaux, Ins.Rénale Mater.", "Echographie, Biologie"),
       Set("Triploidie, Turner (45 X0), Placenta (T16)", "Caryotype"),
       Set("Môle", "Echographie"),
       Set("HTA,HELLP,LUPUS", "Echographie, Biométrie, Dopplers Art.U, Biologie")}},
     {10, "Effondremnt isolé HCG",
-     [](const ProfileInputs& p) { return AfpInRange(p) && p.H <= kRuleVeryLowMoM; },
+     {kAfpAtLeastLow, kAfpAtMostVeryHigh, kHcgAtMostVeryLow},
      {Cleared,
       Set("T18,T13,Triploidie", "Caryotype"),
       Cleared,
       Set("RCIU", "Echographie, Biométrie, Dopplers")}},
     {11, "Effondrement isolé Estriol",
-     [](const ProfileInputs& p) { return p.E <= kRuleVeryLowMoM && AfpInRange(p); },
+     {kE3AtMostVeryLow, kAfpAtLeastLow, kAfpAtMostVeryHigh},
      {Cleared,
       Set("Ichtyose X", ""),
       Set("Syndrome de Smith-Lemli-Opitz (SLO)", "Echographie"),
@@ -104,7 +115,7 @@ ProfileFindings AnalyserProfil(const ProfileInputs& inputs)
 {
     ProfileFindings result = BlankFindings();
     for (const ProfileRule& rule : kRules) {
-        if (!rule.condition(inputs))
+        if (!rule.condition.Holds(inputs))
             continue;
         for (FindingCategory category : kAllCategories) {
             const auto& output = rule.outputs[Index(category)];

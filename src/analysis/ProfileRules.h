@@ -3,8 +3,10 @@
 
 #include "ProfileTypes.h"
 
+#include <initializer_list>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 // The rule thresholds. The alert thresholds of the input panels are separate constants
@@ -26,10 +28,38 @@ struct RuleOutput {
     std::string_view action;
 };
 
+// A rule's condition: every one of its comparisons holds (at most three).
+class RuleCondition {
+public:
+    static constexpr std::size_t kMaxComparisons = 3;
+
+    // More comparisons than it holds is an error (at compile time in a constant table).
+    constexpr RuleCondition(std::initializer_list<MarkerComparison> comparisons)
+    {
+        if (comparisons.size() > kMaxComparisons)
+            throw std::length_error("RuleCondition: too many comparisons");
+        for (const MarkerComparison& c : comparisons)
+            FComparisons[FCount++] = c;
+    }
+
+    std::span<const MarkerComparison> Comparisons() const { return {FComparisons.data(), FCount}; }
+    bool Holds(const ProfileInputs& inputs) const
+    {
+        for (const MarkerComparison& c : Comparisons())
+            if (!c.Holds(inputs))
+                return false;
+        return true;
+    }
+
+private:
+    std::array<MarkerComparison, kMaxComparisons> FComparisons{};
+    std::size_t FCount = 0;
+};
+
 struct ProfileRule {
     int number;            // 1 to 11, the order in which the rules are applied
     std::string_view name; // labels the rule; never shown
-    bool (*condition)(const ProfileInputs&);
+    RuleCondition condition;
     // One entry per FindingCategory; an empty entry leaves that category as it was.
     std::array<std::optional<RuleOutput>, kCategoryCount> outputs;
 };

@@ -49,6 +49,29 @@ struct ProfileInputs {
     friend bool operator==(const ProfileInputs&, const ProfileInputs&) = default;
 };
 
+// How a value is compared with a threshold: below it, at most or at least it (the last two
+// include the threshold itself).
+enum class Comparison { Below, AtMost, AtLeast };
+
+constexpr bool Compare(long double value, Comparison comparison, long double threshold)
+{
+    switch (comparison) {
+    case Comparison::Below: return value < threshold;
+    case Comparison::AtMost: return value <= threshold;
+    case Comparison::AtLeast: break;
+    }
+    return value >= threshold;
+}
+
+// One input compared with a threshold.
+struct MarkerComparison {
+    MarkerKind marker = MarkerKind::triplo;
+    Comparison comparison = Comparison::Below;
+    long double threshold = 0;
+
+    bool Holds(const ProfileInputs& inputs) const { return Compare(inputs[marker], comparison, threshold); }
+};
+
 // An input panel's caption state.
 enum class MarkerAlert { Normal, High, Low, VeryLow };
 

@@ -5,7 +5,6 @@
 #define ORPHANET "http://www.orpha.net"
 #define CNGOF "http://www.cngof.fr"
 #define BIOMNIS "http://www.biomnis.com"
-#define MAKER "http://serolis.example.org"
 
 // Orphanet's disease pages share one search script and one order of query keys; only the disease's
 // number, group, type and title differ.
@@ -48,9 +47,6 @@ const std::vector<ReferenceDocument> kDocuments{
      BIOMNIS "/referentiel/liendoc/precis/TRISOMIE-21.pdf"},
 };
 
-const ReferenceDocument kHelpPage{"Aide1", "serolis", "search for the program's name on its web site",
-                                  MAKER "/spip/spip.php?page=recherche&recherche=serolis"};
-
 } // namespace
 
 const std::vector<ReferenceDocument>& ReferenceDocuments()
@@ -58,18 +54,11 @@ const std::vector<ReferenceDocument>& ReferenceDocuments()
     return kDocuments;
 }
 
-const ReferenceDocument& HelpPage()
-{
-    return kHelpPage;
-}
-
 const ReferenceDocument* FindReferenceDocument(const QString& entry)
 {
     for (const ReferenceDocument& document : kDocuments)
         if (entry == QLatin1String(document.Entry))
             return &document;
-    if (entry == QLatin1String(kHelpPage.Entry))
-        return &kHelpPage;
     return nullptr;
 }
 
@@ -78,6 +67,5 @@ std::vector<QByteArray> ShellAddresses()
     std::vector<QByteArray> addresses;
     for (const ReferenceDocument& document : kDocuments)
         addresses.emplace_back(document.Address);
-    addresses.emplace_back(kHelpPage.Address);
     return addresses;
 }

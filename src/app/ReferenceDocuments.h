@@ -1,6 +1,6 @@
 #pragma once
-// The external documents the menus open, and the help page: every web address the program may hand
-// to the desktop shell is in this one table.
+// The external documents the menus and the manual open: every web address the program may hand to
+// the desktop shell is in this one table.
 
 #include <QByteArray>
 #include <QString>
@@ -16,11 +16,8 @@ struct ReferenceDocument {
 // The fourteen documents of the "Bibliographie" menu, in menu order.
 const std::vector<ReferenceDocument>& ReferenceDocuments();
 
-// The help page: a search for the program's name on its maker's web site (menu entry "Aide1").
-const ReferenceDocument& HelpPage();
-
-// The document or help page opened by a menu entry, or nullptr for an entry that opens none.
+// The document opened by a menu entry, or nullptr for an entry that opens none.
 const ReferenceDocument* FindReferenceDocument(const QString& entry);
 
-// Every web address the program may hand to the desktop: the fourteen documents and the help page.
+// Every web address the program may hand to the desktop: those of the fourteen documents.
 std::vector<QByteArray> ShellAddresses();

@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "Application.h"
 #include "ExampleProfiles.h"
+#include "HelpWindow.h"
 #include "IconFiles.h"
 #include "IdeasFile.h"
 #include "MainMenu.h"
@@ -636,7 +637,8 @@ void TForm1::DocumentClick(TObject* Sender)
 
 void TForm1::Aide1Click(TObject*)
 {
-    QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray(HelpPage().Address)));
+    // The program's own manual, in a window of its own: nothing goes to the desktop or the network.
+    ShowHelpWindow(this);
 }
 
 void TForm1::Ides1Click(TObject*)

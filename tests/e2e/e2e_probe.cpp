@@ -51,7 +51,6 @@ int main(int argc, char* argv[])
         Print({"address", address});
     for (const ReferenceDocument& document : ReferenceDocuments())
         Print({"document", document.Entry, document.Address});
-    Print({"document", HelpPage().Entry, HelpPage().Address});
     PrintMenu(form->MainMenu1->actions(), "-");
     const std::pair<const char*, TCaptionPanel*> panels[] = {
         {"triplo", form->panel_triplo}, {"afp", form->panel_afp}, {"hcg", form->panel_hcg}, {"e3", form->panel_E3}};

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end test of the real serolis binary under Xvfb: start state, typing (judged as typed), the example
-profiles chosen from the menu by keyboard, caption buttons, the documents handed to the desktop, the ideas
-file, and Ctrl+Q. Judged by screenshot pixels, the window caption and the stand-in opener's record.
+profiles chosen from the menu by keyboard, caption buttons, the documents handed to the desktop, the manual,
+the ideas file, and Ctrl+Q. Judged by screenshot pixels, the window caption and the stand-in opener's record.
 
 Run under script/xvfb-exec (ctest does): tst_e2e.py --program <serolis> --probe <e2e_probe> [--shots DIR]
 """
@@ -23,6 +23,7 @@ from serolis_e2e import (  # noqa: E402
 EFFECT_TIMEOUT = 10.0
 
 NORMAL = "normal"  # a panel's bar for a normal value, read by the probe
+HELP_TITLE = "Aide de Serolis"
 
 # The example profiles: menu entry, window caption, the input panels' caption colours (triplo, afp,
 # hcg, e3) and the lamps that blink afterwards (input panels' alerts, and the result panels that hold
@@ -255,6 +256,56 @@ class Session:
         check(p.title() == title, f"the documents changed the window caption to {p.title()!r}")
         check(self.bars(self.shot()) == bars, "the documents changed a caption bar")
 
+    def help_manual(self):
+        """ "Aide" shows the program's own manual in a window of its own, over the main window, with
+        the keyboard; nothing goes to the desktop. The keys scroll it and choose a link, Return opens
+        that document through the desktop as its menu entry does, a second "Aide" brings the same
+        window forward, and Escape closes it."""
+        p = self.p
+        title = p.title()
+        before = len(p.opened())
+
+        def help_windows():
+            return [w for w in p.others() if not w.popup and p.title(w.id) == HELP_TITLE]
+
+        p.keys(*self.menu_keys("Aide1"))
+        shown = wait_for(help_windows, EFFECT_TIMEOUT, "the help window")
+        check(len(shown) == 1 and len(p.others()) == 1, f"'Aide' opened {p.others()}")
+        w = shown[0]
+        mx, my = p.window.x + p.window.width // 2, p.window.y + p.window.height // 2
+        check(w.x <= mx < w.x + w.width and w.y <= my < w.y + w.height,
+              f"the help window {w} is not over the main window {p.window}")
+        p.settle()
+        check(len(p.opened()) == before, f"'Aide' handed the desktop {p.opened()[before:]}")
+
+        def text_area(shot):
+            return shot.colours((w.x + 20, w.y + 20, w.width - 60, w.height - 80))
+
+        top = self.shot("help-top")
+        check(len(text_area(top)) > 2, "the help window shows no text")
+        # The keyboard is the manual's: the page keys scroll it, Home brings its top back.
+        p.keys("Next", "Next")
+        p.settle()
+        check(text_area(self.shot("help-scrolled")) != text_area(top), "Page Down did not scroll the manual")
+        p.keys("Home")
+        wait_for(lambda: text_area(self.shot()) == text_area(top), EFFECT_TIMEOUT, "Home to show the manual's top")
+        # Tab chooses the first link, Return hands its document to the desktop.
+        p.keys("Tab", "Return")
+        call = self.opened_after(before, "Return on the manual's first link")
+        check(call[0] in self.probe.documents.values(), f"the manual's link opened {call}")
+        check(help_windows(), "opening a link closed the help window")
+        # "Aide" again from the main window: the same single window, given the keyboard.
+        p.x.focus(p.window.id)
+        p.keys(*self.menu_keys("Aide1"))
+        p.settle()
+        again = wait_for(help_windows, EFFECT_TIMEOUT, "the help window again")
+        check([x.id for x in again] == [w.id], f"a second 'Aide' left {again}, expected the one window {w}")
+        p.keys("Escape")
+        self.expect_no_popup("the help window closed by Escape")
+        p.x.focus(p.window.id)
+        check(p.title() == title, f"the manual changed the window caption to {p.title()!r}")
+        check(len(p.opened()) == before + 1, f"the manual handed the desktop {p.opened()[before:]}")
+
     def ideas_file(self):
         p = self.p
         ideas = pathlib.Path(os.path.realpath(p.workdir), "serolis.txt")
@@ -287,7 +338,7 @@ class Session:
 
     def run(self):
         steps = [self.start_state, self.typing, self.profiles, self.caption_buttons, self.documents,
-                 self.ideas_file, self.quit]
+                 self.help_manual, self.ideas_file, self.quit]
         for step in steps:
             started = time.monotonic()
             step()

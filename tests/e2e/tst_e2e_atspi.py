@@ -2,7 +2,7 @@
 """End-to-end test of the real serolis binary as a screen reader meets it: over the desktop's
 accessibility bus (AT-SPI), read with pyatspi as Orca would. The tree at start and after the "T21"
 profile (names, values, alert words, findings, actions), the change events while a value is typed,
-and the help and default-value commands operated by keyboard and through their press actions.
+the help and default-value commands operated by keyboard and through their press actions, and the manual.
 
 Debian's pyatspi is for Debian's own interpreter. Run it under a private X server and session bus
 with the accessibility bus up (ctest does):
@@ -24,6 +24,7 @@ from gi.repository import GLib  # noqa: E402
 
 EFFECT_TIMEOUT = 15.0
 HELP, DEFAULT = "Aide : ", "Valeur par défaut : "
+MANUAL_WINDOW, MANUAL_TEXT = "Aide de Serolis", "Manuel de Serolis"
 
 # Caption, the marker's name in the buttons, the slider's and edit's name, in the window's order.
 INPUTS = [
@@ -255,12 +256,39 @@ class Session:
         p.keys("Escape")
         wait_for(lambda: not p.others(), EFFECT_TIMEOUT, "the help box to close")
 
+    def manual(self):
+        """ "Aide" opens the manual in a window that a screen reader finds by its name, with the
+        keyboard in the manual's text, which it reads whole; Escape closes it."""
+        p = self.p
+        p.x.focus(p.window.id)
+        path = self.probe.path("Aide1")
+        p.keys(*(["alt+" + key_name(Probe.accelerator(self.probe.menus[path[0]][1]))] +
+                 [key_name(Probe.accelerator(self.probe.menus[e][1])) for e in path[1:]]))
+        window = wait_until(lambda: [c for c in children(self.app) if c.name == MANUAL_WINDOW],
+                            "the help window on the bus")[0]
+        check(window.getRoleName() == "dialog", f"the help window is a {window.getRoleName()}")
+        # Qt shows a text browser as a label that has the text interface: Orca speaks the whole
+        # text of such a label when it gets the keyboard.
+        texts = [c for c in children(window) if c.name == MANUAL_TEXT]
+        check(len(texts) == 1 and texts[0].getRoleName() == "label",
+              f"the help window holds {[(c.getRoleName(), c.name) for c in children(window)]}")
+        text = texts[0]
+        wait_until(lambda: text.getState().contains(pyatspi.STATE_FOCUSED), "the manual's text to have the keyboard")
+        check(text.getState().contains(pyatspi.STATE_FOCUSABLE), "the manual's text cannot take the keyboard")
+        read = text_of(text).replace("\u00a0", " ")
+        check(read.startswith("Serolis : manuel") and "la dernière règle vérifiée décide" in read
+              and "Ce n'est pas un diagnostic." in read, f"the manual reads {read[:120]!r}...")
+        print(f"the manual on the bus: {len(read)} characters")
+        p.keys("Escape")
+        wait_until(lambda: not p.others(), "Escape to close the help window")
+
     def run(self):
         self.find_app()
         self.start_state()
         self.typing()
         self.profile()
         self.commands()
+        self.manual()
 
 
 def main():

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Seeded random run of the real serolis binary under Xvfb: thousands of xdotool actions on the
 window (keys, menus by Alt+letter, clicks, drags, wheel turns, caption buttons), every box that
-opens answered by Escape, then Ctrl+Q. Passes when the program ends with status 0, prints no
+opens answered by Escape, the manual opened, scrolled and closed now and then, then Ctrl+Q. Passes when the program ends with status 0, prints no
 sanitizer report, hands the desktop nothing but its own addresses and writes no file.
 
 Run under script/xvfb-exec (ctest does):
@@ -22,7 +22,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from serolis_e2e import (  # noqa: E402
-    INPUT_PANELS, Failure, Probe, Program, Shot, caption_button_centre, check, strip_rect)
+    INPUT_PANELS, Failure, Probe, Program, Shot, caption_button_centre, check, key_name, strip_rect, wait_for)
 
 ACTIONS = 2000
 BATCH = 25                 # keys sent by one xdotool call at most
@@ -41,6 +41,11 @@ LETTERS = "abcdefghijklmnopqrstuvwxyz"
 # alone, with the window tidied before and after it, so that no random key answers a box and
 # "Quitter" is never chosen.
 ACTIVATING_KEYS = {"Return", "KP_Enter", "space"}
+# Now and then, between two actions, the manual is opened, scrolled and closed (one action in
+# 250 on average).
+MANUAL_SHARE = 0.004
+MANUAL_SEED_MIX = 0x4D414E
+MANUAL_TITLE = "Aide de Serolis"
 ACTIVATING_LETTERS = {"q", "i"}
 
 
@@ -77,6 +82,10 @@ class Monkey:
         self.title = None
         self.captions = collections.Counter()  # window captions shown, with how often each came
         self.menus_closed = collections.Counter()
+        # The manual's block draws from a generator of its own, so that the other actions of a seed
+        # stay as they were.
+        self.manual_rng = random.Random(seed ^ MANUAL_SEED_MIX)
+        self.manuals = 0
 
     # -- random actions, in window coordinates --
 
@@ -235,6 +244,10 @@ class Monkey:
         self.learn_fichiers_menu()
         batch = []
         for i in range(self.count):
+            if self.manual_rng.random() < MANUAL_SHARE:
+                self.send(batch)
+                batch = []
+                self.manual()
             action = self.random_action()
             if action.args[0] == "key":
                 self.key_actions += 1
@@ -263,6 +276,43 @@ class Monkey:
         self.p.x.focus(self.p.window.id)
         self.settle()
         self.send([Action("key ctrl+q", ["key", "ctrl+q"], False)])
+
+    # -- the manual --
+
+    def manual(self):
+        """The manual, as a user meets it: "Aide" from the menu by keyboard opens its window, which
+        takes the keyboard; a few keys scroll it (End leaves its top, Home brings it back) and
+        Escape closes it. It hands the desktop nothing and leaves no window behind."""
+        self.tidy()
+        p = self.p
+        p.x.focus(p.window.id)
+        calls = len(p.opened())
+        path = self.probe.path("Aide1")
+        keys = ["alt+" + key_name(Probe.accelerator(self.probe.menus[path[0]][1]))] + \
+               [key_name(Probe.accelerator(self.probe.menus[e][1])) for e in path[1:]]
+        self.send([Action("open the manual: " + " ".join(keys), ["key", "--delay", "40", *keys], False)])
+        self.settle()
+        shown = wait_for(lambda: [w for w in p.others() if not w.popup], SETTLE_TIMEOUT, "the manual's window")
+        check(len(shown) == 1 and p.title(shown[0].id) == MANUAL_TITLE,
+              f"'Aide' opened {[(w, p.title(w.id)) for w in shown]}")
+        w = shown[0]
+        area = (w.x + 20, w.y + 20, w.width - 60, w.height - 80)
+        top = Shot().colours(area)
+        scroll = [self.manual_rng.choice(["Next", "Prior", "Down", "Up", "space"])
+                  for _ in range(self.manual_rng.randrange(3))]
+        self.send([Action("scroll the manual: " + " ".join(scroll + ["End"]),
+                          ["key", "--delay", str(KEY_DELAY_MS), *scroll, "End"], False)])
+        self.settle()
+        check(Shot().colours(area) != top, "End did not scroll the manual")
+        self.send([Action("the manual's top: Home", ["key", "Home"], False)])
+        self.settle()
+        wait_for(lambda: Shot().colours(area) == top, SETTLE_TIMEOUT, "Home to show the manual's top again")
+        self.send([Action("close the manual: Escape", ["key", "Escape"], False)])
+        self.settle()
+        wait_for(lambda: not p.others(), SETTLE_TIMEOUT, "Escape to close the manual")
+        check(len(p.opened()) == calls, f"the manual handed the desktop {p.opened()[calls:]}")
+        p.x.focus(p.window.id)
+        self.manuals += 1
 
     def last_actions(self):
         return "\n".join(f"  {a}" for a in self.done)
@@ -317,7 +367,8 @@ def main():
         print(f"{monkey.key_actions} key and {monkey.mouse_actions} mouse actions, {monkey.tidies} checks; "
               f"boxes closed by Escape: {dict(monkey.boxes) or 'none'}; opener called {len(calls)} times "
               f"({len(set(c[0] for c in calls if c))} distinct addresses); menus closed by Escape: "
-              f"{dict(monkey.menus_closed) or 'none'}; window captions: {dict(monkey.captions)}")
+              f"{dict(monkey.menus_closed) or 'none'}; window captions: {dict(monkey.captions)}; "
+              f"manual opened, scrolled and closed {monkey.manuals} times")
         check(not problems, "\n".join(problems))
         failed = False
     except Failure as failure:

@@ -1,5 +1,6 @@
 // A monkey in the main window: seeded random keys and text, pastes, clicks, slider drags, caption
-// buttons, the calculator and the menu commands, with every modal box closed as it opens. After
+// buttons, the calculator and the menu commands, with every modal box closed as it opens, and the
+// manual opened, scrolled, walked by its links and closed whenever it shows. After
 // every event the input panels, the result panels, the window caption and the shell requests are
 // compared with what the events the window handled must have left behind: an edit's text shows
 // one number and reads as the value its panel, its lamps and the results were judged by. Every
@@ -18,6 +19,8 @@
 #include "Application.h"
 #include "Calc.h"
 #include "FormatSettings.h"
+#include "HelpManual.h"
+#include "HelpWindow.h"
 #include "ProfileRules.h"
 #include "ReferenceDocuments.h"
 #include "SerolisApplication.h"
@@ -32,6 +35,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWindow>
@@ -61,6 +67,8 @@ constexpr int kAccessibilityRuns = 10;
 constexpr std::size_t kEventsShownOnFailure = 30;
 constexpr int kStallSeconds = 60;
 constexpr int kQuitGraceMs = 5000;
+// How long the manual's window may take to get the keyboard once it shows.
+constexpr int kManualFocusMs = 2000;
 
 // Exit codes of the message loop that the monkey itself asks for.
 constexpr int kLoopDone = 100;
@@ -308,6 +316,7 @@ enum class TEventKind {
     Digit, Separator, Unicode, LongNumber, TypedValue, UnreadableText, Calculation, CalculatorChar, Paste, NavigationKey,
     AltDown, ControlKey, MenuKey,
     Click, Move, Wheel, SliderDrag, CaptionButton, EditButton, CalculatorKey, FocusEdit, MenuCommand, Settle,
+    Manual,
 };
 
 const char* KindName(TEventKind kind)
@@ -336,6 +345,7 @@ const char* KindName(TEventKind kind)
     case TEventKind::FocusEdit: return "click into an edit";
     case TEventKind::MenuCommand: return "menu command";
     case TEventKind::Settle: return "closing key";
+    case TEventKind::Manual: return "manual";
     }
     return "?";
 }
@@ -350,6 +360,7 @@ const std::pair<TEventKind, int> kEventMix[] = {
     {TEventKind::Click, 100},        {TEventKind::Move, 40},          {TEventKind::Wheel, 10},
     {TEventKind::SliderDrag, 60},    {TEventKind::CaptionButton, 30}, {TEventKind::EditButton, 25},
     {TEventKind::CalculatorKey, 50}, {TEventKind::FocusEdit, 60},     {TEventKind::MenuCommand, 21},
+    {TEventKind::Manual, 2},
 };
 
 class TMonkey : public QObject
@@ -412,6 +423,16 @@ private:
     void PasteText();
     void UnreadableText();
     void Calculation();
+
+    // ---- The manual: whenever its window shows, a block of steps scrolls it, walks and opens its
+    // links, asks for it again, and closes it
+    void OpenManual();
+    void PlanManual(THelpWindow* help);
+    void ManualKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    void ManualAgain();
+    void CloseManual();
+    QPointer<THelpWindow> FManual;
+    bool FManualOpen = false;
 
     // ---- Boxes and context menus
     void AnswerBox(QMessageBox* box);
@@ -711,6 +732,7 @@ void TMonkey::OneEvent()
     case TEventKind::CalculatorKey: CalculatorKey(); break;
     case TEventKind::FocusEdit: FocusEdit(); break;
     case TEventKind::MenuCommand: MenuCommand(); break;
+    case TEventKind::Manual: OpenManual(); break;
     case TEventKind::Settle: break;
     }
 }
@@ -1178,13 +1200,156 @@ void TMonkey::CloseMenus()
     }
 }
 
+// ---- The manual -------------------------------------------------------------------------------------------
+
+void TMonkey::OpenManual()
+{
+    Log(QStringLiteral("menu command Aide1 (the manual)"));
+    F.MenuEntries.value(QStringLiteral("Aide1"))->trigger();
+}
+
+// Plans, ahead of anything else, the steps that use the manual and close it: up to four keys that
+// scroll it or choose and open its links, now and then "Aide" again, then Escape or its button.
+void TMonkey::PlanManual(THelpWindow* help)
+{
+    if (FManualOpen)
+        return;
+    FManual = help;
+    FManualOpen = true;
+    ++FKindCounts[QStringLiteral("manual opened")];
+    static const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Space,
+                                   Qt::Key_Home, Qt::Key_End, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return};
+    std::vector<std::function<void()>> steps;
+    for (int i = 1 + Pick(4); i > 0; --i) {
+        const Qt::Key key = keys[Pick(std::size(keys))];
+        if (Chance(100))
+            steps.push_back([this] { ManualAgain(); });
+        steps.push_back([this, key] { ManualKey(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier); });
+    }
+    steps.push_back([this] { CloseManual(); });
+    FPlanned.insert(FPlanned.begin(), steps.begin(), steps.end());
+}
+
+// The link a cursor has chosen (its selection lies in the link, whichever way it was made), or an
+// empty text.
+QString ChosenLink(const QTextCursor& cursor)
+{
+    if (!cursor.hasSelection())
+        return {};
+    QTextCursor inside(cursor.document());
+    inside.setPosition(cursor.selectionStart() + 1);
+    return inside.charFormat().isAnchor() ? inside.charFormat().anchorHref() : QString();
+}
+
+// A key to the manual, where the desktop delivers it: the manual must have the keyboard. The
+// scroll keys move the text the way they say, Tab and Shift+Tab choose a link, Return opens the
+// chosen link's document through the desktop, as its menu entry does.
+void TMonkey::ManualKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!FManual || !FManual->isVisible())
+        return Log(QStringLiteral("the manual was closed before its key %1").arg(key));
+    QTextBrowser* browser = FManual->Browser();
+    // The desktop hands the keyboard to a window it has just shown once it has activated it.
+    if (!QTest::qWaitFor([browser] { return QApplication::focusWidget() == browser; }, kManualFocusMs))
+        return Fail(QStringLiteral("the manual is open but the keyboard is at %1").arg(NameOf(QApplication::focusWidget())));
+    QScrollBar* bar = browser->verticalScrollBar();
+    const int before = bar->value();
+    const QString link = ChosenLink(browser->textCursor());
+    const qsizetype requests = FUrls.Urls.size();
+    PressKey(key, modifiers, key == Qt::Key_Space ? QStringLiteral(" ") : key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    ++FKindCounts[QStringLiteral("manual key")];
+    const int after = bar->value();
+    QString problem;
+    switch (key) {
+    case Qt::Key_Down: case Qt::Key_PageDown: case Qt::Key_Space:
+        if (after < before || (before < bar->maximum() && after == before))
+            problem = QStringLiteral("did not scroll down");
+        break;
+    case Qt::Key_Up: case Qt::Key_PageUp:
+        if (after > before || (before > 0 && after == before))
+            problem = QStringLiteral("did not scroll up");
+        break;
+    case Qt::Key_Home:
+        if (after != 0)
+            problem = QStringLiteral("did not go to the top");
+        break;
+    case Qt::Key_End:
+        if (after != bar->maximum())
+            problem = QStringLiteral("did not go to the end");
+        break;
+    case Qt::Key_Tab: case Qt::Key_Backtab: {
+        // A link of the manual is chosen, or past the last one the keyboard goes to the window's
+        // button and from there back to the text; it stays in the window.
+        const QString chosen = ChosenLink(browser->textCursor());
+        if (QApplication::focusWidget() != browser && QApplication::focusWidget() != FManual->CloseButton())
+            problem = QStringLiteral("sent the keyboard to %1").arg(NameOf(QApplication::focusWidget()));
+        else if (!chosen.isEmpty() && !FindReferenceDocument(LinkedDocumentEntry(QUrl(chosen))))
+            problem = QStringLiteral("chose the link \"%1\", which names no document").arg(chosen);
+        if (QApplication::focusWidget() != browser)
+            browser->setFocus(); // back to the text, as a click into it would
+        break;
+    }
+    case Qt::Key_Return: {
+        const ReferenceDocument* document = FindReferenceDocument(LinkedDocumentEntry(QUrl(link)));
+        if (link.isEmpty() != !document)
+            problem = QStringLiteral("the chosen link \"%1\" names no document").arg(link);
+        else if (FUrls.Urls.size() != requests + (document ? 1 : 0))
+            problem = QStringLiteral("handed %1 requests to the desktop").arg(FUrls.Urls.size() - requests);
+        else if (document && FUrls.Urls.last().toEncoded() != QByteArray(document->Address))
+            problem = QStringLiteral("opened %1 for %2").arg(QString::fromUtf8(FUrls.Urls.last().toEncoded()), link);
+        if (document)
+            ++FKindCounts[QStringLiteral("manual link opened")];
+        break;
+    }
+    default: break;
+    }
+    if (key != Qt::Key_Return && FUrls.Urls.size() != requests)
+        problem += QStringLiteral(" and handed a request to the desktop");
+    if (!problem.isEmpty())
+        Fail(QStringLiteral("the manual's key %1 (scroll bar from %2 to %3 of %4): %5")
+                 .arg(key).arg(before).arg(after).arg(bar->maximum()).arg(problem));
+    if (!FManual->isVisible())
+        Fail(QStringLiteral("the manual's key %1 closed it").arg(key));
+}
+
+// "Aide" while the manual is open brings the same window forward.
+void TMonkey::ManualAgain()
+{
+    if (!FManual || !FManual->isVisible())
+        return;
+    Log(QStringLiteral("Aide again, the manual open"));
+    F.MenuEntries.value(QStringLiteral("Aide1"))->trigger();
+    const QPointer<THelpWindow> help = FManual;
+    if (F.findChildren<THelpWindow*>().size() != 1 || !help->isVisible()
+        || !QTest::qWaitFor([help] { return help && help->isActiveWindow(); }, kManualFocusMs))
+        Fail(QStringLiteral("\"Aide\" with the manual open did not bring that one window forward"));
+}
+
+void TMonkey::CloseManual()
+{
+    FManualOpen = false;
+    if (!FManual || !FManual->isVisible())
+        return Log(QStringLiteral("the manual was closed already"));
+    if (Chance(800)) {
+        PressKey(Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+    } else {
+        Log(QStringLiteral("click the manual's button"));
+        QTest::mouseClick(FManual->CloseButton(), Qt::LeftButton);
+    }
+    if (FManual->isVisible())
+        Fail(QStringLiteral("the manual stays open after Escape or its button"));
+    ++FKindCounts[QStringLiteral("manual closed")];
+}
+
 // ---- Boxes and context menus ----------------------------------------------------------------------------
 
 bool TMonkey::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Show)
         return false;
-    if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+    if (auto* help = qobject_cast<THelpWindow*>(watched)) {
+        PlanManual(help);
+    } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
         // Answered as soon as its own loop runs.
         QTimer::singleShot(0, box, [this, box] { AnswerBox(box); });
     } else if (auto* menu = qobject_cast<QMenu*>(watched)) {
@@ -1301,6 +1466,8 @@ QString TMonkey::CheckWindows(bool menusClosed)
         if (calculator && calculator->Editor()->PopupVisible())
             continue;
         if (popup && !menusClosed && qobject_cast<QMenu*>(window))
+            continue;
+        if (FManualOpen && window == FManual) // between the steps that open and close it
             continue;
         problems << QStringLiteral("an extra window is open: %1 \"%2\" \"%3\"")
                         .arg(QString::fromLatin1(window->metaObject()->className()), window->objectName(),

@@ -1,11 +1,13 @@
-// Every text of the main window against what it is drawn on, measured in the window's own
-// pixels, under palettes light, dark and high-contrast: each must reach 4.5:1. The same binary
+// Every text of the main window and of the help window (the manual's lines and links) against
+// what it is drawn on, measured in the windows' own pixels, under palettes light, dark and
+// high-contrast: each must reach 4.5:1. The same binary
 // also runs under the desktop's GTK 3 theme (SEROLIS_DESKTOP_PALETTE names the theme it expects),
 // where the palette is the one the platform gives. SEROLIS_CONTRAST_SHOTS=<folder> keeps the
 // pictures measured.
 
 #include "Calc.h"
 #include "FormatSettings.h"
+#include "HelpWindow.h"
 #include "SerolisApplication.h"
 #include "Unit1.h"
 
@@ -14,6 +16,12 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextLayout>
 #include <QtTest>
 #include <memory>
 
@@ -182,10 +190,13 @@ private slots:
     void calculatorKeysRead();
     void normalNeverLooksLikeAnAlert_data();
     void normalNeverLooksLikeAnAlert();
+    void helpWindowTextsRead_data();
+    void helpWindowTextsRead();
 
 private:
     void AddPaletteRows(bool withStates);
     QStringList Palettes() const;
+    void UsePalette(const QString& palette);
     std::unique_ptr<TForm1> WindowIn(const QString& palette);
     static void Enter(TForm1& form, TState state);
     QString FDesktop;
@@ -230,7 +241,7 @@ void TestContrast::AddPaletteRows(bool withStates)
     }
 }
 
-std::unique_ptr<TForm1> TestContrast::WindowIn(const QString& palette)
+void TestContrast::UsePalette(const QString& palette)
 {
     QPalette chosen = FPlatformPalette;
     if (palette == QLatin1String("dark"))
@@ -244,6 +255,11 @@ std::unique_ptr<TForm1> TestContrast::WindowIn(const QString& palette)
             chosen.setColor(QPalette::Highlight, accent.Highlight);
         }
     QApplication::setPalette(chosen);
+}
+
+std::unique_ptr<TForm1> TestContrast::WindowIn(const QString& palette)
+{
+    UsePalette(palette);
     auto form = CreateMainWindow();
     form->show();
     return form;
@@ -389,6 +405,124 @@ void TestContrast::normalNeverLooksLikeAnAlert()
         }
     }
     qInfo().noquote() << palette << "normal bars:" << normal.front().Bar.name() << normal.back().Bar.name();
+}
+
+// ---- The help window --------------------------------------------------------------------------
+
+namespace {
+
+// A piece of the manual measured on its own: a line of text, or the part of a line that a link
+// takes (a line holding a link is measured whole too, where its plain text sets the ink).
+struct TManualPiece {
+    QString Name;
+    int Start = 0; // document positions, within one line
+    int End = 0;
+};
+
+QList<TManualPiece> ManualPieces(const QTextDocument& document)
+{
+    QList<TManualPiece> pieces;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int start = block.position() + line.textStart();
+            const int end = start + line.textLength();
+            const QString text = block.text().mid(line.textStart(), line.textLength());
+            if (text.trimmed().isEmpty())
+                continue;
+            pieces.append({QStringLiteral("\"%1\"").arg(text.trimmed()), start, end});
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const int from = std::max(start, f.position());
+                const int to = std::min(end, f.position() + f.length());
+                if (f.charFormat().isAnchor() && from < to)
+                    pieces.append({QStringLiteral("link \"%1\"").arg(document.toPlainText().mid(from, to - from)), from, to});
+            }
+        }
+    }
+    return pieces;
+}
+
+// Where a piece is shown in the browser's viewport now.
+QRect PieceRect(const QTextBrowser& browser, const TManualPiece& piece)
+{
+    QTextCursor cursor(browser.document());
+    cursor.setPosition(piece.Start);
+    const QRect caret = browser.cursorRect(cursor);
+    const QTextBlock block = cursor.block();
+    const QTextLine line = block.layout()->lineForTextPosition(piece.Start - block.position());
+    const qreal from = line.cursorToX(piece.Start - block.position());
+    const qreal to = line.cursorToX(piece.End - block.position());
+    return QRect(caret.left(), caret.top(), qRound(to - from), qRound(line.height()));
+}
+
+} // namespace
+
+void TestContrast::helpWindowTextsRead_data()
+{
+    AddPaletteRows(false);
+}
+
+// Every line of the manual and every link in it against its ground, in the help window's own
+// pixels, page by page; and the window's button.
+void TestContrast::helpWindowTextsRead()
+{
+    QFETCH(QString, palette);
+    // The manual opened on the desktop's palette follows a change of palette while it is open.
+    const std::unique_ptr<TForm1> f = WindowIn(FDesktop.isEmpty() ? QStringLiteral("Qt default") : palette);
+    f->MenuEntries.value(QStringLiteral("Aide1"))->trigger();
+    THelpWindow* help = f->findChild<THelpWindow*>();
+    QVERIFY(help && help->isVisible());
+    UsePalette(palette);
+    QTextBrowser* browser = help->Browser();
+    QScrollBar* bar = browser->verticalScrollBar();
+    // The browser lays the text out as far as it is shown; the pieces need all of it.
+    browser->document()->documentLayout()->documentSize();
+    bar->setValue(bar->maximum());
+    const QList<TManualPiece> pieces = ManualPieces(*browser->document());
+    QVector<bool> measured(pieces.size(), false);
+    QStringList unreadable;
+    double worstLink = 21;
+    for (int value = 0;; value += bar->pageStep() / 2) {
+        bar->setValue(value);
+        const QImage shot = Shot(*browser->viewport());
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const QRect rect = PieceRect(*browser, pieces[i]);
+            if (measured[i] || !browser->viewport()->rect().contains(rect))
+                continue;
+            measured[i] = true;
+            const TMeasured m = Measure(shot, rect);
+            if (pieces[i].Name.startsWith(QLatin1String("link")))
+                worstLink = std::min(worstLink, m.Ratio);
+            if (m.Ratio < kReadableContrast)
+                unreadable << QStringLiteral("%1: %2 on %3, %4:1")
+                                  .arg(pieces[i].Name, m.Ink.name(), m.Ground.name())
+                                  .arg(m.Ratio, 0, 'f', 2);
+        }
+        if (bar->value() >= bar->maximum())
+            break;
+    }
+    QCOMPARE(measured.count(false), 0);
+    // The page is the desktop's ground for text, as it is now.
+    QCOMPARE(Measure(Shot(*browser->viewport()), browser->viewport()->rect()).Ground.name(),
+             QApplication::palette().color(QPalette::Active, QPalette::Base).name());
+    QVERIFY(worstLink < 21); // links were among what was measured
+    qInfo().noquote() << palette << QStringLiteral("help window: %1 pieces, the faintest link at %2:1")
+                                        .arg(pieces.size())
+                                        .arg(worstLink, 0, 'f', 2);
+    QPushButton* close = help->CloseButton();
+    const TMeasured button = Measure(Shot(*help), In(close, close->rect().adjusted(4, 4, -4, -4), help));
+    if (button.Ratio < kReadableContrast)
+        unreadable << QStringLiteral("button \"%1\": %2 on %3, %4:1")
+                          .arg(close->text(), button.Ink.name(), button.Ground.name())
+                          .arg(button.Ratio, 0, 'f', 2);
+    if (const QString folder = qEnvironmentVariable("SEROLIS_CONTRAST_SHOTS"); !folder.isEmpty()) {
+        bar->setValue(0);
+        Shot(*help).save(QDir(folder).filePath(QStringLiteral("help-") + QString(palette).replace(u' ', u'-') + ".png"));
+    }
+    QApplication::setPalette(FPlatformPalette);
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
 }
 
 int main(int argc, char* argv[])

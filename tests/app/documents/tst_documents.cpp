@@ -49,7 +49,6 @@ void TestDocuments::addressesCarryThePublishedPathAndQuery_data()
     QTest::newRow("course of action") << "CAT1" << QByteArray();
     QTest::newRow("atypical marker") << "Marqueuratypique1" << QByteArray();
     QTest::newRow("Biomnis T21") << "InfoBiomnis1" << QByteArray("/referentiel/liendoc/precis/TRISOMIE-21.pdf");
-    QTest::newRow("help page") << "Aide1" << QByteArray("/spip/spip.php?page=recherche&recherche=serolis");
 }
 
 void TestDocuments::addressesCarryThePublishedPathAndQuery()
@@ -93,12 +92,13 @@ void TestDocuments::everyDocumentEntryOfTheMenusHasItsDocument()
     QCOMPARE(FindReferenceDocument(QStringLiteral("Quitter1")), nullptr);
     QCOMPARE(FindReferenceDocument(QStringLiteral("SLO1")), nullptr);  // the profile, not the document
     QCOMPARE(FindReferenceDocument(QString()), nullptr);
+    // "Aide" shows the program's own manual: it has no address.
+    QCOMPARE(FindReferenceDocument(QStringLiteral("Aide1")), nullptr);
 
-    // The shell's list holds every address once, the help page included.
+    // The shell's list holds every address once.
     const std::vector<QByteArray> shell = ShellAddresses();
-    QCOMPARE(shell.size(), std::size_t(15));
-    QCOMPARE(QSet<QByteArray>(shell.begin(), shell.end()).size(), 15);
-    QVERIFY(std::find(shell.begin(), shell.end(), QByteArray(HelpPage().Address)) != shell.end());
+    QCOMPARE(shell.size(), std::size_t(14));
+    QCOMPARE(QSet<QByteArray>(shell.begin(), shell.end()).size(), 14);
 }
 
 void TestDocuments::openDocumentHandsTheExactEncodedAddress()

@@ -397,8 +397,6 @@ void TestWindow::documentEntriesOpenTheirAddressAndChangeNothing()
         Choose(document.Entry);
         expected << QByteArray(document.Address);
     }
-    Choose("Aide1");
-    expected << QByteArray(HelpPage().Address);
     for (const QUrl& url : FUrls->Urls)
         opened << url.toEncoded();
     QCOMPARE(opened, expected);
