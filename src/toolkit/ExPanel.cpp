@@ -1,6 +1,7 @@
 #include "ExPanel.h"
 
 #include "ExGraphicControl.h"
+#include "Frame3D.h"
 #include "SystemMetrics.h"
 
 #include <QChildEvent>
@@ -153,24 +154,6 @@ void TExCustomPanel::RecreateFrame()
     update();
 }
 
-void TExCustomPanel::Frame3D(QPainter& painter, TRect& rect, TColor topLeft, TColor bottomRight, int width)
-{
-    Frame3D(painter, rect, ToQColor(topLeft), ToQColor(bottomRight), width);
-}
-
-void TExCustomPanel::Frame3D(QPainter& painter, TRect& rect, const QColor& tl, const QColor& br, int width)
-{
-    for (int i = 0; i < width && rect.Width() > 0 && rect.Height() > 0; ++i) {
-        const int w = rect.Width();
-        const int h = rect.Height();
-        painter.fillRect(rect.Left, rect.Top, w, 1, tl);
-        painter.fillRect(rect.Left, rect.Top, 1, h, tl);
-        painter.fillRect(rect.Left, rect.Bottom - 1, w, 1, br);
-        painter.fillRect(rect.Right - 1, rect.Top, 1, h, br);
-        rect = {rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
-    }
-}
-
 QColor TExCustomPanel::ShownColor() const
 {
     if (!IsSystemColor(FColor))
@@ -238,9 +221,7 @@ void TExCustomPanel::PaintFrame(QPainter& painter)
     if (FFrameWidth <= 0)
         return;
     // The sunken client edge of a plain panel.
-    TRect rect = TRect::FromQRect(QWidget::rect());
-    Frame3D(painter, rect, clBtnShadow, clBtnHighlight, 1);
-    Frame3D(painter, rect, cl3DDkShadow, cl3DLight, FFrameWidth - 1);
+    DrawSunkenEdge(painter, QWidget::rect(), FFrameWidth);
 }
 
 void TExCustomPanel::PaintSurface(QPainter& painter, const QRegion& region)

@@ -95,9 +95,6 @@ protected:
     virtual void PaintFrame(QPainter& painter);
     // Takes a new frame width after a change of the frame's settings: realigns and repaints.
     void RecreateFrame();
-    // A raised or lowered edge of `width` pixels just inside `rect`, which shrinks by it.
-    static void Frame3D(QPainter& painter, TRect& rect, TColor topLeft, TColor bottomRight, int width);
-    static void Frame3D(QPainter& painter, TRect& rect, const QColor& topLeft, const QColor& bottomRight, int width);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,6 @@
 #include "SpeedButton.h"
 
+#include "Frame3D.h"
 #include "PainterLines.h"
 
 #include <QEvent>
@@ -104,15 +105,8 @@ QRect TSpeedButton::PaintFace(QPainter& painter, TButtonStyle style, bool presse
     const int w = width(), h = height();
     painter.fillRect(rect(), FaceColor());
     auto edge = [&](int inset, TColor topLeft, TColor bottomRight) {
-        const int l = inset, t = inset, r = w - 1 - inset, b = h - 1 - inset;
-        if (r < l || b < t)
-            return;
-        painter.setPen(ToQColor(topLeft));
-        DrawAxisLine(painter, l, t, r - 1, t);
-        DrawAxisLine(painter, l, t, l, b - 1);
-        painter.setPen(ToQColor(bottomRight));
-        DrawAxisLine(painter, l, b, r, b);
-        DrawAxisLine(painter, r, t, r, b);
+        TRect ring{inset, inset, w - inset, h - inset};
+        Frame3D(painter, ring, topLeft, bottomRight, 1);
     };
 
     if (FFlat) {

@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 #include "ExPanel.h"
+#include "Frame3D.h"
 #include "PainterLines.h"
 
 #include <QPaintEvent>
@@ -175,21 +176,8 @@ void TTrackBar::paintEvent(QPaintEvent* event)
 
     // The channel: a sunken two-pixel edge around the window colour. It is drawn here rather
     // than by the style, whose groove fills up to the thumb and would hide the band.
-    const QRect& channel = scale.Channel;
-    painter.fillRect(channel, ToQColor(clWindow));
-    const int l = channel.left(), t = channel.top(), r = channel.right(), b = channel.bottom();
-    painter.setPen(ToQColor(clBtnShadow));
-    DrawAxisLine(painter, l, t, r - 1, t);
-    DrawAxisLine(painter, l, t, l, b - 1);
-    painter.setPen(ToQColor(cl3DDkShadow));
-    DrawAxisLine(painter, l + 1, t + 1, r - 2, t + 1);
-    DrawAxisLine(painter, l + 1, t + 1, l + 1, b - 2);
-    painter.setPen(ToQColor(cl3DLight));
-    DrawAxisLine(painter, l + 1, b - 1, r - 1, b - 1);
-    DrawAxisLine(painter, r - 1, t + 1, r - 1, b - 1);
-    painter.setPen(ToQColor(clBtnHighlight));
-    DrawAxisLine(painter, l, b, r, b);
-    DrawAxisLine(painter, r, t, r, b);
+    painter.fillRect(scale.Channel, ToQColor(clWindow));
+    DrawSunkenEdge(painter, scale.Channel);
 
     if (!scale.Band.isEmpty())
         painter.fillRect(scale.Band, ToQColor(clHighlight));

@@ -1,6 +1,7 @@
 #include "CaptionPanel.h"
 
 #include "Accessibility.h"
+#include "Frame3D.h"
 #include "SystemMetrics.h"
 
 #include <QFontMetrics>
@@ -92,14 +93,9 @@ void DrawGlyph(QPainter& p, const QRect& box, TCapBtnStyle style, const QColor& 
 // Two rings of a 3-D edge just inside `r`.
 void Edge(QPainter& p, const QRect& r, TColor outerTL, TColor outerBR, TColor innerTL, TColor innerBR)
 {
-    auto ring = [&](const QRect& q, TColor tl, TColor br) {
-        Line(p, q.x(), q.y(), q.width(), 1, ToQColor(tl));
-        Line(p, q.x(), q.y(), 1, q.height(), ToQColor(tl));
-        Line(p, q.x(), q.y() + q.height() - 1, q.width(), 1, ToQColor(br));
-        Line(p, q.x() + q.width() - 1, q.y(), 1, q.height(), ToQColor(br));
-    };
-    ring(r, outerTL, outerBR);
-    ring(r.adjusted(1, 1, -1, -1), innerTL, innerBR);
+    TRect ring = TRect::FromQRect(r);
+    Frame3D(p, ring, outerTL, outerBR, 1);
+    Frame3D(p, ring, innerTL, innerBR, 1);
 }
 
 } // namespace

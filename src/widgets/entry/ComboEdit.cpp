@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "FormatSettings.h"
+#include "Frame3D.h"
 #include "PainterLines.h"
 
 #include <QApplication>
@@ -987,19 +988,7 @@ void TCustomComboEdit::changeEvent(QEvent* event)
 
 void TCustomComboEdit::PaintBorder(QPainter& painter) const
 {
-    const int l = 0, t = 0, r = width() - 1, b = height() - 1;
-    painter.setPen(ToQColor(clBtnShadow));
-    DrawAxisLine(painter, l, t, r - 1, t);
-    DrawAxisLine(painter, l, t, l, b - 1);
-    painter.setPen(ToQColor(clBtnHighlight));
-    DrawAxisLine(painter, l, b, r, b);
-    DrawAxisLine(painter, r, t, r, b);
-    painter.setPen(ToQColor(cl3DDkShadow));
-    DrawAxisLine(painter, l + 1, t + 1, r - 2, t + 1);
-    DrawAxisLine(painter, l + 1, t + 1, l + 1, b - 2);
-    painter.setPen(ToQColor(cl3DLight));
-    DrawAxisLine(painter, l + 1, b - 1, r - 1, b - 1);
-    DrawAxisLine(painter, r - 1, t + 1, r - 1, b - 1);
+    DrawSunkenEdge(painter, rect());
 }
 
 void TCustomComboEdit::paintEvent(QPaintEvent* event)
