@@ -7,6 +7,7 @@
 #include "IdeasFile.h"
 #include "MainMenu.h"
 #include "ReferenceDocuments.h"
+#include "ReportCommands.h"
 #include "SerolisApplication.h"
 #include "WidgetAdapters.h"
 #include "WindowAccessibility.h"
@@ -465,6 +466,8 @@ void TForm1::BindMenu()
         const char* Entry;
         THandler Handler;
     } handlers[] = {
+        {"Copierlecompterendu1", &TForm1::Copierlecompterendu1Click},
+        {"Imprimerlecompterendu1", &TForm1::Imprimerlecompterendu1Click},
         {"Quitter1", &TForm1::Quitter1Click},
         {"InitialiserlesMoM1", &TForm1::InitialiserlesMoM1Click},
         {"Spina1", &TForm1::Spina1Click},
@@ -596,6 +599,16 @@ void TForm1::label_malfoClick(TObject*)
 }
 
 // ---- Menu commands --------------------------------------------------------------------------------
+
+void TForm1::Copierlecompterendu1Click(TObject*)
+{
+    CopyReport(WindowReport(*this, QDateTime::currentDateTime()));
+}
+
+void TForm1::Imprimerlecompterendu1Click(TObject*)
+{
+    PreviewReport(this, WindowReport(*this, QDateTime::currentDateTime()));
+}
 
 void TForm1::Quitter1Click(TObject*)
 {
