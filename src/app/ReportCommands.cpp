@@ -35,31 +35,36 @@ bool ShowsPresetValue(MarkerKind kind, long double shown, long double preset)
     return shown == preset || shown == static_cast<long double>(position) / marker.scale;
 }
 
+std::array<TCalcEdit*, kMarkerCount> EditsOf(const TForm1& form)
+{
+    return {form.edit_triplo, form.edit_afp, form.edit_hcg, form.edit_E3};
+}
+
+void CancelDropDowns(TForm1& form)
+{
+    for (TCalcEdit* edit : EditsOf(form))
+        if (edit->PopupVisible())
+            edit->CloseDropDown(false);
+}
+
 } // namespace
 
 TWindowReading ReadWindow(const TForm1& form)
 {
     TWindowReading reading{};
-    const struct {
-        TCaptionPanel* Panel;
-        TCalcEdit* Edit;
-    } inputs[] = {
-        {form.panel_triplo, form.edit_triplo},
-        {form.panel_afp, form.edit_afp},
-        {form.panel_hcg, form.edit_hcg},
-        {form.panel_E3, form.edit_E3},
-    };
+    const std::array<TCaptionPanel*, kMarkerCount> panels{form.panel_triplo, form.panel_afp, form.panel_hcg,
+                                                          form.panel_E3};
     ProfileInputs values;
     for (const MarkerKind kind : kAllMarkers) {
-        const auto& input = inputs[Index(kind)];
+        TCalcEdit* edit = EditsOf(form)[Index(kind)];
+        TCaptionPanel* panel = panels[Index(kind)];
         TMarkerReading& marker = reading.Markers[Index(kind)];
         // An edit with the focus shows its text as typed; otherwise, and while its text is empty,
         // it shows its value formatted.
-        marker.Shown = input.Edit->Editing() && !input.Edit->text().isEmpty() ? input.Edit->text()
-                                                                                : input.Edit->DisplayText();
-        marker.Entered = input.Panel->CaptionColor() != kCaptionColorDesigned;
-        marker.AlertWords = AlertWords(input.Panel);
-        values[kind] = input.Edit->Value();
+        marker.Shown = edit->Editing() && !edit->text().isEmpty() ? edit->text() : edit->DisplayText();
+        marker.Entered = panel->CaptionColor() != kCaptionColorDesigned;
+        marker.AlertWords = AlertWords(panel);
+        values[kind] = edit->Value();
     }
 
     const struct {
@@ -132,4 +137,16 @@ void PreviewReport(QWidget* owner, const TReport& report)
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { PrintReport(*target, report); });
     dialog.exec();
+}
+
+void CopyWindowReport(TForm1& form)
+{
+    CancelDropDowns(form);
+    CopyReport(WindowReport(form, QDateTime::currentDateTime()));
+}
+
+void PreviewWindowReport(TForm1& form)
+{
+    CancelDropDowns(form);
+    PreviewReport(&form, WindowReport(form, QDateTime::currentDateTime()));
 }

@@ -9,9 +9,9 @@ class QPrinter;
 class QWidget;
 class TForm1;
 
-// What the window shows now: each edit's text as it shows it (typed, or its value formatted when
-// it does not hold the focus), each input panel's state, each result panel's texts, and the
-// example profile its caption names.
+// What the window shows now, with no calculator open: each edit's text as it shows it (typed, or
+// its value formatted when it does not hold the focus), each input panel's state, each result
+// panel's texts, and the example profile its caption names.
 TWindowReading ReadWindow(const TForm1& form);
 
 // The report of the window as it is now, made at `made`, in the user's locale, signed with the
@@ -31,3 +31,9 @@ void PrintReport(QPrinter& printer, const TReport& report);
 // Qt's print preview of the report, modal to `owner`; its own buttons lead to Qt's print dialog
 // (printers, or a PDF file the user names). Returns once it is closed.
 void PreviewReport(QWidget* owner, const TReport& report);
+
+// The menu commands: the report of the window, made now, on the clipboard or in the print
+// preview. An open calculator holds a number not entered yet, which the window has not judged: it
+// is closed first as Escape closes it, so that the report and the window tell the same values.
+void CopyWindowReport(TForm1& form);
+void PreviewWindowReport(TForm1& form);

@@ -602,12 +602,12 @@ void TForm1::label_malfoClick(TObject*)
 
 void TForm1::Copierlecompterendu1Click(TObject*)
 {
-    CopyReport(WindowReport(*this, QDateTime::currentDateTime()));
+    CopyWindowReport(*this);
 }
 
 void TForm1::Imprimerlecompterendu1Click(TObject*)
 {
-    PreviewReport(this, WindowReport(*this, QDateTime::currentDateTime()));
+    PreviewWindowReport(*this);
 }
 
 void TForm1::Quitter1Click(TObject*)

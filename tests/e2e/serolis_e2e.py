@@ -576,6 +576,10 @@ class Program:
             return f.read().decode(errors="replace")
 
     def close(self):
+        owner = getattr(self, "_clipboard_owner", None)
+        if owner and owner.poll() is None:
+            owner.kill()
+            owner.wait()
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -618,6 +622,28 @@ class Program:
 
     def title(self, wid=None):
         return self.x.name(wid or self.window.id)
+
+    def empty_clipboard(self):
+        """Makes the clipboard an empty one that xclip owns (and serves) until another client takes it:
+        xclip then ends, so that `clipboard_taken` tells whether the program copied something. Only
+        one such xclip runs at a time: the next takes the clipboard from the one before."""
+        self._clipboard_owner = subprocess.Popen(
+            ["xclip", "-quiet", "-i", "-selection", "clipboard"], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # It owns the clipboard once it answers for it.
+        wait_for(lambda: self.clipboard() == "", 10.0, "xclip to own the clipboard")
+
+    def clipboard_taken(self, timeout):
+        """Whether some other client took the clipboard from `empty_clipboard`'s xclip within `timeout` s."""
+        owner = getattr(self, "_clipboard_owner", None)
+        if owner is None:
+            return False
+        try:
+            owner.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return False
+        self._clipboard_owner = None
+        return True
 
     def clipboard(self, target="UTF8_STRING"):
         """What the clipboard's owner gives for `target` (xclip), as text; None when nothing owns

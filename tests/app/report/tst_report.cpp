@@ -3,6 +3,7 @@
 // escaped) against its plain text; the clipboard after Ctrl+Shift+C; the report printed to a PDF
 // and read back with pdftotext; and Ctrl+P, which opens Qt's print preview and writes nothing.
 
+#include "Calc.h"
 #include "FormatSettings.h"
 #include "ReportCommands.h"
 #include "SerolisApplication.h"
@@ -94,6 +95,7 @@ private slots:
     void reportDescribesTheWindow();
     void htmlSaysWhatThePlainTextSaysWithEveryTextEscaped();
     void ctrlShiftCPutsTheWindowsReportOnTheClipboard();
+    void anOpenCalculatorIsClosedWithoutItsNumberFirst();
     void reportPrintedToAPdfReadsBackAsTheReport();
     void ctrlPOpensThePrintPreviewAndWritesNothing();
 
@@ -332,6 +334,39 @@ void TestReport::ctrlShiftCPutsTheWindowsReportOnTheClipboard()
             QVERIFY2(!line.contains(QLatin1String("Dgic")) && !line.contains(QLatin1String("CAT")), qPrintable(line));
         QCOMPARE(Lines(expected).contains(kReportNothingEntered), !*step);
         QCOMPARE(F->edit_afp->text(), *step ? QStringLiteral("0,5") : QString()); // the keys went to the command
+    }
+}
+
+void TestReport::anOpenCalculatorIsClosedWithoutItsNumberFirst()
+{
+    // The calculator's number is not entered until it is taken: the report tells the value the
+    // window judged, and the window shows it again.
+    Run(QStringLiteral("menu:T21"));
+    QStringList judged = Lines(ReportPlainText(WindowReport(*F, kMade)));
+    judged.removeAt(1); // the date
+    for (const bool print : {false, true}) {
+        F->edit_afp->setFocus();
+        QTRY_VERIFY(F->edit_afp->hasFocus());
+        QTest::keyClick(F->edit_afp, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(F->edit_afp->PopupVisible());
+        QTest::keyClicks(F->edit_afp, QStringLiteral("4"));
+        QCOMPARE(F->edit_afp->Calculator()->GetPopupText(), QStringLiteral("4"));
+        QGuiApplication::clipboard()->clear();
+        if (print)
+            QTimer::singleShot(0, this, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+        F->MenuEntries[print ? "Imprimerlecompterendu1" : "Copierlecompterendu1"]->trigger();
+        QVERIFY(!F->edit_afp->PopupVisible());
+        QCOMPARE(F->edit_afp->text(), QStringLiteral("0,5"));
+        QCOMPARE(F->panel_afp->CaptionColor(), TColor(kCaptionColorLow));
+        if (!print) {
+            QStringList copied = Lines(QGuiApplication::clipboard()->text());
+            QVERIFY(copied.size() > 1);
+            copied.removeAt(1);
+            QCOMPARE(copied, judged);
+        }
     }
 }
 
