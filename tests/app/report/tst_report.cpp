@@ -357,7 +357,11 @@ void TestReport::anOpenCalculatorIsClosedWithoutItsNumberFirst()
                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                     dialog->reject();
             });
-        F->MenuEntries[print ? "Imprimerlecompterendu1" : "Copierlecompterendu1"]->trigger();
+        // The keys reach the window's commands while the calculator takes typed characters.
+        if (print)
+            QTest::keyClick(F->edit_afp, Qt::Key_P, Qt::ControlModifier);
+        else
+            QTest::keyClick(F->edit_afp, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!F->edit_afp->PopupVisible());
         QCOMPARE(F->edit_afp->text(), QStringLiteral("0,5"));
         QCOMPARE(F->panel_afp->CaptionColor(), TColor(kCaptionColorLow));
