@@ -77,10 +77,13 @@ install(FILES ${serolis_packaging_build}/serolis.1.gz DESTINATION ${CMAKE_INSTAL
 install(FILES ${serolis_packaging_source}/copyright ${serolis_packaging_build}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The package. Its dependencies are the libraries dpkg-shlibdeps finds in the program, plus what it
-# loads or starts without linking to it: Qt's platform plugins for X11 and Wayland, Qt's French
-# catalogue, the stand-in fonts of the window, GIO (libglib2.0-0, loaded for the ideas file) and
-# the desktop's opener.
+# The package. Its dependencies are the libraries dpkg-shlibdeps finds in the program (among them
+# Qt's print support, libqt6printsupport6, which also holds the plugin through which the print
+# dialog finds the CUPS printers), plus what it loads or starts without linking to it: Qt's
+# platform plugins for X11 and Wayland, Qt's French catalogue, the stand-in fonts of the window,
+# GIO (libglib2.0-0, loaded for the ideas file) and the desktop's opener. A printer on paper
+# needs a CUPS server, on the machine or on the network; without one the print dialog still
+# prints to a PDF file, so the server is only suggested.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME serolis)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -100,6 +103,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-wayland, qt6-translations-l10n, fonts-liberation, libglib2.0-0, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

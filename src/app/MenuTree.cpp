@@ -24,6 +24,9 @@ const std::vector<TMenuItemData>& Tree()
 {
     static const std::vector<TMenuItemData> tree{
         {"Fichiers1", QStringLiteral("&Fichiers"), L::Bar, 7, 0},
+        {"Copierlecompterendu1", QStringLiteral("Copier le compte rendu"), L::Menu, kNoImage, kCtrlShiftC},
+        {"Imprimerlecompterendu1", QStringLiteral("Imprimer le compte rendu..."), L::Menu, kNoImage, kCtrlP},
+        {"N4", QStringLiteral("-"), L::Menu, kNoImage, 0},
         {"Quitter1", QStringLiteral("&Quitter"), L::Menu, 5, kCtrlQ},
         {"Profils1", QStringLiteral("Profils"), L::Bar, 6, 0},
         {"InitialiserlesMoM1", QStringLiteral("&Initialiser les curseurs"), L::Menu, 6, 0},

@@ -28,6 +28,8 @@ constexpr int kShortCutCtrl = 0x4000;
 constexpr int kShortCutAlt = 0x8000;
 constexpr int kCtrlQ = kShortCutCtrl + 'Q';  // 16465
 constexpr int kCtrlI = kShortCutCtrl + 'I';  // 16457
+constexpr int kCtrlShiftC = kShortCutCtrl + kShortCutShift + 'C';
+constexpr int kCtrlP = kShortCutCtrl + 'P';
 
 // The whole tree, flat, in menu order; an entry's children follow it with the next deeper level.
 const std::vector<TMenuItemData>& MenuTree();

@@ -8,6 +8,7 @@
 #include "IdeasFile.h"
 #include "MainMenu.h"
 #include "ReferenceDocuments.h"
+#include "ReportCommands.h"
 #include "SerolisApplication.h"
 #include "WaylandWindow.h"
 #include "WidgetAdapters.h"
@@ -468,6 +469,8 @@ void TForm1::BindMenu()
         const char* Entry;
         THandler Handler;
     } handlers[] = {
+        {"Copierlecompterendu1", &TForm1::Copierlecompterendu1Click},
+        {"Imprimerlecompterendu1", &TForm1::Imprimerlecompterendu1Click},
         {"Quitter1", &TForm1::Quitter1Click},
         {"InitialiserlesMoM1", &TForm1::InitialiserlesMoM1Click},
         {"Spina1", &TForm1::Spina1Click},
@@ -599,6 +602,16 @@ void TForm1::label_malfoClick(TObject*)
 }
 
 // ---- Menu commands --------------------------------------------------------------------------------
+
+void TForm1::Copierlecompterendu1Click(TObject*)
+{
+    CopyWindowReport(*this);
+}
+
+void TForm1::Imprimerlecompterendu1Click(TObject*)
+{
+    PreviewWindowReport(*this);
+}
 
 void TForm1::Quitter1Click(TObject*)
 {

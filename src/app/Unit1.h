@@ -109,6 +109,8 @@ public:
     void label_malfoMouseLeave(TObject* Sender);
     void label_malfoClick(TObject* Sender);
 
+    void Copierlecompterendu1Click(TObject* Sender);
+    void Imprimerlecompterendu1Click(TObject* Sender);
     void Quitter1Click(TObject* Sender);
     void InitialiserlesMoM1Click(TObject* Sender);
     // The example profiles of "Profils"; each entry names its profile.

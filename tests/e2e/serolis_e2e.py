@@ -10,6 +10,7 @@ gives the keyboard focus and waits until the program has handled everything sent
 import ctypes
 import ctypes.util
 import os
+import re
 import select
 import shutil
 import subprocess
@@ -17,6 +18,7 @@ import sys
 import tempfile
 import time
 from collections import Counter
+from html.parser import HTMLParser
 
 # ---- Checks and waits ------------------------------------------------------------------------------
 
@@ -197,6 +199,62 @@ KEY_NAMES = {"?": "question", "&": "ampersand", "-": "minus", ",": "comma", ".":
 
 def key_name(char):
     return KEY_NAMES.get(char, char.lower())
+
+
+# ---- The report ("Copier le compte rendu") ----------------------------------------------------------
+
+REPORT_TITLE = "Compte rendu du Triplo-Test"
+REPORT_DATE = re.compile(r"Date : \d\d/\d\d/\d{4} \d\d:\d\d:\d\d \S+")
+REPORT_NO_DIAGNOSIS = "Aide à la lecture des marqueurs sériques : ce compte rendu n'est pas un diagnostic."
+REPORT_SIGNATURE = re.compile(r"Serolis \d+(\.\d+)*")
+REPORT_NOTHING_ENTERED = "Aucune valeur n'a été saisie."
+
+
+def text_lines(text):
+    """A text's lines as a reader sees them: blanks cut off and run together, empty lines left out."""
+    return [" ".join(line.split()) for line in text.splitlines() if line.strip()]
+
+
+class _HtmlLines(HTMLParser):
+    BLOCKS = {"p", "h1", "h2", "br"}
+
+    def __init__(self):
+        super().__init__()
+        self.lines, self.skip = [""], 0
+
+    def handle_starttag(self, tag, attrs):
+        self.skip += tag in ("head", "title", "style")
+        if tag in self.BLOCKS:
+            self.lines.append("")
+
+    def handle_endtag(self, tag):
+        self.skip -= tag in ("head", "title", "style")
+        if tag in self.BLOCKS:
+            self.lines.append("")
+
+    def handle_data(self, data):
+        if not self.skip:
+            self.lines[-1] += data
+
+
+def html_lines(html):
+    """The lines an HTML text shows (paragraphs and headings), as text_lines gives them."""
+    parser = _HtmlLines()
+    parser.feed(html)
+    parser.close()
+    return text_lines("\n".join(parser.lines))
+
+
+def report_body(text):
+    """The lines of a report between its title and date and its two closing lines; raises Failure
+    when those four are not there."""
+    lines = text_lines(text)
+    check(len(lines) >= 5, f"the report has {len(lines)} lines:\n{text}")
+    check(lines[0] == REPORT_TITLE, f"the report's title is {lines[0]!r}")
+    check(REPORT_DATE.fullmatch(lines[1]), f"the report's second line is {lines[1]!r}, not its date and time")
+    check(lines[-2] == REPORT_NO_DIAGNOSIS, f"the report's last lines are {lines[-2:]}")
+    check(REPORT_SIGNATURE.fullmatch(lines[-1]), f"the report ends with {lines[-1]!r}, not the program and version")
+    return lines[2:-2]
 
 
 # ---- Xlib, through ctypes ---------------------------------------------------------------------------
@@ -564,6 +622,10 @@ class Program:
             return f.read().decode(errors="replace")
 
     def close(self):
+        owner = getattr(self, "_clipboard_owner", None)
+        if owner and owner.poll() is None:
+            owner.kill()
+            owner.wait()
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -606,6 +668,35 @@ class Program:
 
     def title(self, wid=None):
         return self.x.name(wid or self.window.id)
+
+    def empty_clipboard(self):
+        """Makes the clipboard an empty one that xclip owns (and serves) until another client takes it:
+        xclip then ends, so that `clipboard_taken` tells whether the program copied something. Only
+        one such xclip runs at a time: the next takes the clipboard from the one before."""
+        self._clipboard_owner = subprocess.Popen(
+            ["xclip", "-quiet", "-i", "-selection", "clipboard"], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # It owns the clipboard once it answers for it.
+        wait_for(lambda: self.clipboard() == "", 10.0, "xclip to own the clipboard")
+
+    def clipboard_taken(self, timeout):
+        """Whether some other client took the clipboard from `empty_clipboard`'s xclip within `timeout` s."""
+        owner = getattr(self, "_clipboard_owner", None)
+        if owner is None:
+            return False
+        try:
+            owner.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return False
+        self._clipboard_owner = None
+        return True
+
+    def clipboard(self, target="UTF8_STRING"):
+        """What the clipboard's owner gives for `target` (xclip), as text; None when nothing owns
+        the clipboard or its owner offers no such target."""
+        run = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, timeout=30)
+        return run.stdout.decode("utf-8", errors="replace") if run.returncode == 0 else None
 
     # -- the stand-in opener's record --
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end test of the real serolis binary under Xvfb: start state, typing (judged as typed), the example
-profiles chosen from the menu by keyboard, caption buttons, the documents handed to the desktop, the manual,
-the ideas file, and Ctrl+Q. Judged by screenshot pixels, the window caption and the stand-in opener's record.
+profiles chosen from the menu by keyboard, the report copied (read back with xclip) and its print preview,
+caption buttons, the documents handed to the desktop, the manual, the ideas file, and Ctrl+Q. Judged by
+screenshot pixels, the window caption, the clipboard and the stand-in opener's record.
 
 Run under script/xvfb-exec (ctest does): tst_e2e.py --program <serolis> --probe <e2e_probe> [--shots DIR]
 """
@@ -15,9 +16,9 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from serolis_e2e import (  # noqa: E402
-    ALL_LAMPS, BLACK, BLUE, INPUT_PANELS, LAMP_INTERVAL_S, LAMP_OFF, LIME, ORANGE, RED, RESULT_PANELS, Failure,
-    Probe, Program, Shot, caption_bar_rect, caption_button_centre, check, edit_point, hex_colour, key_name,
-    lamp_rect, run_checks, wait_for)
+    ALL_LAMPS, BLACK, BLUE, INPUT_PANELS, LAMP_INTERVAL_S, LAMP_OFF, LIME, ORANGE, RED, REPORT_NOTHING_ENTERED,
+    RESULT_PANELS, Failure, Probe, Program, Shot, caption_bar_rect, caption_button_centre, check, edit_point,
+    hex_colour, html_lines, key_name, lamp_rect, report_body, run_checks, text_lines, wait_for)
 
 # Waits for an effect of our own input: bounded, and generous for the sanitizer build.
 EFFECT_TIMEOUT = 10.0
@@ -45,6 +46,38 @@ PROFILES = [
 ]
 # Chosen with the arrow keys and Return instead of its accelerator.
 BY_ARROWS = "SLO1"
+
+# The report between its title and date and its closing lines, after the values typed (the
+# estriol's low value decides: rule of the low estriol alone) and after the profile "T21".
+TYPED_REPORT = [
+    "Valeurs",
+    "Triplo-Test : 1/100, bas",
+    "AFP : 2,46 MoM, normal",
+    "Bêta-HCG : 2 MoM, élevé",
+    "Estriol : 0,14 MoM, bas",
+    "Interprétation",
+    "Faux positifs : néant",
+    "Aberrations chromosomiques : Ichtyose X",
+    "Malformations : Syndrome de Smith-Lemli-Opitz (SLO)",
+    "Conduite à tenir : Echographie",
+    "Pathologie Obstétricale : néant",
+]
+T21_REPORT = [
+    "Profil d'exemple : T21",
+    "Valeurs",
+    "Triplo-Test : 1/100, bas",
+    "AFP : 0,5 MoM, bas",
+    "Bêta-HCG : 2 MoM, élevé",
+    "Estriol : 1 MoM, normal",
+    "Interprétation",
+    "Faux positifs : Déficit congénital en AFP",
+    "Conduite à tenir : Pas de conséquence foetale",
+    "Aberrations chromosomiques : T21",
+    "Conduite à tenir : Caryotype",
+    "Malformations : Syndrôme de Williams",
+    "Conduite à tenir : Echo Cardio",
+    "Pathologie Obstétricale : néant",
+]
 
 
 class Session:
@@ -164,6 +197,47 @@ class Session:
         check(len(calls) == count + 1, f"{what}: the opener was called {len(calls) - count} times:\n{calls[count:]}")
         return calls[-1]
 
+    # -- the report --
+
+    def expect_report(self, body, what):
+        """Ctrl+Shift+C, from wherever the keyboard is, puts the report of the window on the clipboard:
+        `body` between its title and date and its closing lines, as plain text and the same lines as
+        HTML. The report must differ from what the clipboard held before."""
+        p = self.p
+        before = p.clipboard()
+        p.keys("ctrl+shift+c")
+        p.settle()
+        text = wait_for(lambda: (p.clipboard() or before) != before and p.clipboard(), EFFECT_TIMEOUT,
+                        f"{what}: a new report on the clipboard")
+        lines = report_body(text)
+        check(lines == body, f"{what}: the report says\n" + "\n".join(lines) + "\nexpected\n" + "\n".join(body))
+        html = p.clipboard("text/html")
+        check(html is not None, f"{what}: the clipboard offers no HTML")
+        check(html_lines(html) == text_lines(text), f"{what}: the HTML says\n" + "\n".join(html_lines(html)))
+        self.expect_no_popup(what)
+        return text
+
+    def report(self):
+        """After "T21": the report copied, then its print preview, opened by Ctrl+P and closed by Escape."""
+        p = self.p
+        p.click(*edit_point("hcg"))
+        print("the report of \"T21\":\n" + self.expect_report(T21_REPORT, "Ctrl+Shift+C after \"T21\""), end="")
+        title = p.title()
+        p.keys("ctrl+p")
+        boxes = wait_for(p.others, EFFECT_TIMEOUT, "the print preview")
+        check(len(boxes) == 1 and not boxes[0].popup, f"Ctrl+P opened {boxes}")
+        print(f"print preview: {p.title(boxes[0].id)!r}, {boxes[0].width}x{boxes[0].height}")
+        p.settle()
+        if self.shots:
+            os.makedirs(self.shots, exist_ok=True)
+            Shot().save(os.path.join(self.shots, "print-preview.png"))
+        p.x.focus(boxes[0].id)
+        p.keys("Escape")
+        self.expect_no_popup("print preview closed by Escape")
+        p.x.focus(p.window.id)
+        check(p.title() == title, f"the print preview changed the window caption to {p.title()!r}")
+        check(os.listdir(p.workdir) == [], f"the program wrote {os.listdir(p.workdir)} in its working directory")
+
     # -- the test --
 
     def start_state(self):
@@ -175,6 +249,8 @@ class Session:
               f"start: window at {w.x},{w.y}, not centred on the {shot.width}x{shot.height} screen")
         self.expect_bars((BLUE, BLUE, BLUE, BLUE), "start")
         self.expect_lamps(set(), "start")
+        # Nothing entered yet: the report says so, and nothing of the result panels' design texts.
+        self.expect_report([REPORT_NOTHING_ENTERED], "Ctrl+Shift+C at start")
 
     def typing(self):
         p = self.p
@@ -204,6 +280,7 @@ class Session:
         self.expect_bars((ORANGE, NORMAL, RED, ORANGE), "AFP typed as 2,46")
         self.expect_lamps({"led_triplo", "led_hcg", "led_e31", "led_chromo", "led_malfo"}, "AFP typed as 2,46")
         self.shot("typed-2,46")
+        self.expect_report(TYPED_REPORT, "Ctrl+Shift+C after the typed values")
 
     def profiles(self):
         p = self.p
@@ -337,7 +414,7 @@ class Session:
         check(status == 0, f"Ctrl+Q from an edit ended the program with status {status}")
 
     def run(self):
-        steps = [self.start_state, self.typing, self.profiles, self.caption_buttons, self.documents,
+        steps = [self.start_state, self.typing, self.profiles, self.report, self.caption_buttons, self.documents,
                  self.help_manual, self.ideas_file, self.quit]
         for step in steps:
             started = time.monotonic()

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Seeded random run of the real serolis binary under Xvfb: thousands of xdotool actions on the
-window (keys, menus by Alt+letter, clicks, drags, wheel turns, caption buttons), every box that
-opens answered by Escape, the manual opened, scrolled and closed now and then, then Ctrl+Q. Passes when the program ends with status 0, prints no
+window (keys, menus by Alt+letter, clicks, drags, wheel turns, caption buttons, the report copied and
+its print preview), every box that opens answered by Escape, the manual opened, scrolled and closed
+now and then, then Ctrl+Q. Every report copied by Ctrl+Shift+C is read back (xclip) and checked
+against the window's caption and caption bars. Passes when the program ends with status 0, prints no
 sanitizer report, hands the desktop nothing but its own addresses and writes no file.
 
 Run under script/xvfb-exec (ctest does):
@@ -22,7 +24,8 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from serolis_e2e import (  # noqa: E402
-    INPUT_PANELS, Failure, Probe, Program, Shot, caption_button_centre, check, key_name, strip_rect, wait_for)
+    BLACK, BLUE, INPUT_PANELS, ORANGE, RED, REPORT_NOTHING_ENTERED, Failure, Probe, Program, Shot, caption_bar_rect,
+    caption_button_centre, check, key_name, report_body, strip_rect, wait_for)
 
 ACTIONS = 2000
 BATCH = 25                 # keys sent by one xdotool call at most
@@ -47,6 +50,13 @@ MANUAL_SHARE = 0.004
 MANUAL_SEED_MIX = 0x4D414E
 MANUAL_TITLE = "Aide de Serolis"
 ACTIVATING_LETTERS = {"q", "i"}
+# The report's commands run alone too: the copy is read back before anything changes the window,
+# and the print preview they open is closed by the tidying after it.
+COPY_REPORT = "ctrl+shift+c"
+PRINT_REPORT = "ctrl+p"
+REPORT_KEYS = {COPY_REPORT, PRINT_REPORT}
+# Panels in the report's order, with their names there.
+REPORT_MARKERS = [("triplo", "Triplo-Test"), ("afp", "AFP"), ("hcg", "Bêta-HCG"), ("e3", "Estriol")]
 
 
 class Action:
@@ -59,7 +69,7 @@ class Action:
 
 def key_action(key):
     base = key.rsplit("+", 1)[-1]
-    activating = base in ACTIVATING_KEYS or base.lower() in ACTIVATING_LETTERS
+    activating = base in ACTIVATING_KEYS or base.lower() in ACTIVATING_LETTERS or key in REPORT_KEYS
     return Action("key " + key, ["key", "--delay", str(KEY_DELAY_MS), key], activating)
 
 
@@ -86,6 +96,7 @@ class Monkey:
         # stay as they were.
         self.manual_rng = random.Random(seed ^ MANUAL_SEED_MIX)
         self.manuals = 0
+        self.reports = collections.Counter()   # reports read back, by what the window showed
 
     # -- random actions, in window coordinates --
 
@@ -120,6 +131,8 @@ class Monkey:
             return self.rng.choice(["alt+Down", "F4"])  # the edit's drop-down calculator
         if r < 0.97:
             return "ctrl+" + self.rng.choice(["a", "c", "v", "x", "z"])
+        if r < 0.985:
+            return self.rng.choice([COPY_REPORT, COPY_REPORT, PRINT_REPORT])
         return "ctrl+i"
 
     def random_action(self):
@@ -230,7 +243,7 @@ class Monkey:
 
     def learn_fichiers_menu(self):
         """Where the "Fichiers" menu opens: the run keeps it closed before anything that might
-        choose its only entry, "Quitter"."""
+        choose its last entry, "Quitter"."""
         self.p.keys("alt+f")
         self.settle()
         popups = [w for w in self.p.others() if w.popup]
@@ -257,7 +270,10 @@ class Monkey:
                 self.send(batch)
                 batch = []
                 self.tidy()
-                self.send([action])
+                if action.text == "key " + COPY_REPORT:
+                    self.copy_report(action)
+                else:
+                    self.send([action])
                 self.tidy()
             else:
                 batch.append(action)
@@ -313,6 +329,60 @@ class Monkey:
         check(len(p.opened()) == calls, f"the manual handed the desktop {p.opened()[calls:]}")
         p.x.focus(p.window.id)
         self.manuals += 1
+    # -- the report --
+
+    def copy_report(self, action):
+        """Ctrl+Shift+C: when the program takes the clipboard (the keyboard may be in a menu that
+        stayed open), the report it copied must name the profile the window's caption names, and, where
+        no menu or calculator covers the caption bars, tell each input panel's state as its bar shows
+        it: not entered while the bar keeps its start colour, else normal, élevé, bas or très bas."""
+        p = self.p
+        p.empty_clipboard()
+        self.send([action])
+        self.settle()
+        if not p.clipboard_taken(2.0):
+            self.reports["not copied (the keys went elsewhere)"] += 1
+            return
+        text = p.clipboard()
+        check(text is not None, "the program took the clipboard but gives no text")
+        body = report_body(text)
+        title = p.title()
+        profiles = {self.probe.caption(e) for e, (parent, _) in self.probe.menus.items()
+                    if parent == "Profils1" and e != "InitialiserlesMoM1"}
+        named = [line for line in body if line.startswith("Profil d'exemple : ")]
+        if title in profiles:
+            check(named and re.fullmatch(re.escape(f"Profil d'exemple : {title}") +
+                                         r"( \(valeurs modifiées depuis son choix\))?", named[0]),
+                  f"the caption names the profile {title!r}; the report says {named}")
+        else:
+            check(not named, f"the caption {title!r} names no profile; the report says {named}")
+        if p.others():
+            self.reports["copied, bars covered"] += 1
+            return
+        shot = Shot()
+        bars = {}
+        for panel, _ in REPORT_MARKERS:
+            counts = shot.colours(p.screen_rect(caption_bar_rect(panel)))
+            colour, n = counts.most_common(1)[0]
+            bars[panel] = colour if n * 2 > sum(counts.values()) else None
+        if all(bars[panel] == BLUE for panel, _ in REPORT_MARKERS):
+            check(body[len(named):] == [REPORT_NOTHING_ENTERED],
+                  "every bar keeps its start colour but the report says:\n" + "\n".join(body))
+            self.reports["nothing entered"] += 1
+            return
+        for panel, name in REPORT_MARKERS:
+            lines = [line for line in body if line.startswith(name + " : ")]
+            check(len(lines) == 1, f"the report has {len(lines)} lines on {name}:\n" + "\n".join(body))
+            bar, said = bars[panel], lines[0]
+            if bar == BLUE:
+                right = said.startswith(name + " : valeur non saisie")
+            else:
+                words = {self.probe.normal[panel]: "normal", RED: "élevé", ORANGE: "bas", BLACK: "très bas"}.get(bar)
+                right = words is not None and said.endswith(", " + words)
+            check(right, f"the bar of {panel} shows {bar}, the report says {said!r}")
+        for caption in ("Faux positifs", "Aberrations chromosomiques", "Malformations", "Pathologie Obstétricale"):
+            check(any(line.startswith(caption + " : ") for line in body), f"the report says nothing of {caption}")
+        self.reports["checked against the bars"] += 1
 
     def last_actions(self):
         return "\n".join(f"  {a}" for a in self.done)
@@ -368,7 +438,8 @@ def main():
               f"boxes closed by Escape: {dict(monkey.boxes) or 'none'}; opener called {len(calls)} times "
               f"({len(set(c[0] for c in calls if c))} distinct addresses); menus closed by Escape: "
               f"{dict(monkey.menus_closed) or 'none'}; window captions: {dict(monkey.captions)}; "
-              f"manual opened, scrolled and closed {monkey.manuals} times")
+              f"manual opened, scrolled and closed {monkey.manuals} times; "
+              f"reports copied: {dict(monkey.reports) or 'none'}")
         check(not problems, "\n".join(problems))
         failed = False
     except Failure as failure:

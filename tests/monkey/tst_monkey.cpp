@@ -1,13 +1,15 @@
 // A monkey in the main window: seeded random keys and text, pastes, clicks, slider drags, caption
-// buttons, the calculator and the menu commands, with every modal box closed as it opens, and the
-// manual opened, scrolled, walked by its links and closed whenever it shows. After
+// buttons, the calculator and the menu commands, with every modal box closed as it opens (the
+// print preview too, once it shows the report's page), and the manual opened, scrolled, walked by
+// its links and closed whenever it shows. After
 // every event the input panels, the result panels, the window caption and the shell requests are
 // compared with what the events the window handled must have left behind: an edit's text shows
 // one number and reads as the value its panel, its lamps and the results were judged by. Every
 // 1,000 events the open menus are closed and no other window may be left open. A tenth of each
 // seed's events, in runs of 1,000, also walks Qt's accessible tree after every event and while
 // every box and context menu is open, reading every object as a screen reader would
-// (AccessibleWalk.h).
+// (AccessibleWalk.h). Every report copied to the clipboard is read back and compared with what
+// the window shows.
 //
 // Replay one seed:       SEROLIS_MONKEY_SEED=3 test_monkey
 // Events per seed:       SEROLIS_MONKEY_EVENTS=5000
@@ -18,9 +20,11 @@
 #include "AccessibleWalk.h"
 #include "Application.h"
 #include "Calc.h"
+#include "ExampleProfiles.h"
 #include "FormatSettings.h"
 #include "HelpManual.h"
 #include "HelpWindow.h"
+#include "ProfileReport.h"
 #include "ProfileRules.h"
 #include "ReferenceDocuments.h"
 #include "SerolisApplication.h"
@@ -35,6 +39,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -438,6 +444,12 @@ private:
     void AnswerBox(QMessageBox* box);
     void UseContextMenu(QMenu* menu);
 
+    // ---- The report, copied and printed
+    void CheckReport();
+    void AnswerPrintPreview(QPrintPreviewDialog* dialog);
+    int FReportsChecked = 0;
+    int FPrintPreviews = 0;
+
     // ---- What the window must show
     void Handled(MarkerKind kind);
     QString Check(bool menusClosed);
@@ -550,6 +562,8 @@ TMonkey::TMonkey(TForm1& form, unsigned seed, int events, int checkEvery, bool t
             [this] { FExpectedTitle = QStringLiteral("MoM"); });
     connect(F.MenuEntries.value(QStringLiteral("Quitter1")), &QAction::triggered, this,
             [this] { FQuitRequested = true; });
+    connect(F.MenuEntries.value(QStringLiteral("Copierlecompterendu1")), &QAction::triggered, this,
+            [this] { CheckReport(); });
 
     qApp->installEventFilter(this);
 }
@@ -892,16 +906,20 @@ void TMonkey::NavigationKey()
 
 void TMonkey::ControlKey()
 {
-    // Select all, undo, redo, the clipboard, line feed, the ideas file, a panel's default value
-    // and, rarely, quit.
+    // Select all, undo, redo, the clipboard, line feed, the ideas file, a panel's default value,
+    // the report printed (and, with Shift, copied: Ctrl+Shift+C) and, rarely, quit.
     static const std::pair<Qt::Key, const char*> keys[] = {
         {Qt::Key_A, "a"}, {Qt::Key_Z, "z"}, {Qt::Key_Y, "y"}, {Qt::Key_C, "c"}, {Qt::Key_X, "x"},
         {Qt::Key_V, "v"}, {Qt::Key_Return, "\n"}, {Qt::Key_I, "i"}, {Qt::Key_0, "0"}, {Qt::Key_Q, "q"},
+        {Qt::Key_P, "p"},
     };
     int i = Pick(std::size(keys));
     if (keys[i].first == Qt::Key_Q && !Chance(250))
         i = 0;
-    PressKey(keys[i].first, Qt::ControlModifier, QString::fromLatin1(keys[i].second));
+    Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
+    if (keys[i].first == Qt::Key_C && Chance(500))
+        modifiers |= Qt::ShiftModifier;
+    PressKey(keys[i].first, modifiers, QString::fromLatin1(keys[i].second));
 }
 
 void TMonkey::MenuKey()
@@ -1357,6 +1375,9 @@ bool TMonkey::eventFilter(QObject* watched, QEvent* event)
         // none) and the menu closes. The main menu's menus stay open for the next events.
         if (qobject_cast<QLineEdit*>(menu->parentWidget()))
             QTimer::singleShot(0, menu, [this, menu] { UseContextMenu(menu); });
+    } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(watched)) {
+        // Closed from its own loop, once it has been looked at.
+        QTimer::singleShot(0, preview, [this, preview] { AnswerPrintPreview(preview); });
     }
     return false;
 }
@@ -1423,6 +1444,165 @@ void TMonkey::UseContextMenu(QMenu* menu)
     menu->close();
     if (chosen)
         chosen->trigger();
+}
+
+// ---- The report, copied and printed -------------------------------------------------------------------
+
+namespace {
+
+struct TReportNaming {
+    QString Name;
+    QString Before;
+    QString Unit;
+};
+
+const TReportNaming kReportNames[] = {
+    {QStringLiteral("Triplo-Test"), QStringLiteral("1/"), QString()},
+    {QStringLiteral("AFP"), QString(), QStringLiteral(" MoM")},
+    {QStringLiteral("Bêta-HCG"), QString(), QStringLiteral(" MoM")},
+    {QStringLiteral("Estriol"), QString(), QStringLiteral(" MoM")},
+};
+
+QString AlertWordsFor(TColor caption)
+{
+    switch (caption) {
+    case kNormal: return QStringLiteral("normal");
+    case kHigh: return QStringLiteral("élevé");
+    case kLow: return QStringLiteral("bas");
+    case kVeryLow: return QStringLiteral("très bas");
+    default: return QStringLiteral("?");
+    }
+}
+
+} // namespace
+
+// "Copier le compte rendu" has just put the report on the clipboard. By the monkey's own account of
+// the window: each value as its edit shows it (its text or its value formatted), reading as the
+// value its panel was judged by, with that judgement in words, or said not entered; each result
+// panel's finding and action as the rules give them for the values the last interpretation saw;
+// the example profile the caption names, and whether the values are still its own; nothing of the
+// design texts before the first change.
+void TMonkey::CheckReport()
+{
+    ++FReportsChecked;
+    const QString text = QGuiApplication::clipboard()->text();
+    const QStringList lines = text.split(u'\n');
+    QStringList problems;
+    qsizetype at = 0;
+    auto next = [&]() { return at < lines.size() ? lines[at++] : QStringLiteral("(no line)"); };
+    auto expect = [&](const QString& expected) {
+        const QString line = next();
+        if (line != expected)
+            problems << QStringLiteral("line %1 reads \"%2\", expected \"%3\"").arg(at).arg(line, expected);
+    };
+    // A line made of `prefix`, a value and `suffix`: the value must be what `input`'s edit shows and
+    // read as `value`.
+    auto expectValue = [&](const TInput& input, const QString& prefix, const QString& suffix, long double value) {
+        const QString line = next();
+        if (!line.startsWith(prefix) || !line.endsWith(suffix) || line.size() < prefix.size() + suffix.size()) {
+            problems << QStringLiteral("line %1 reads \"%2\", expected \"%3...%4\"").arg(at).arg(line, prefix, suffix);
+            return;
+        }
+        const QString shown = line.mid(prefix.size(), line.size() - prefix.size() - suffix.size());
+        if (shown != input.Edit->text() && shown != input.Edit->DisplayText())
+            problems << QStringLiteral("line %1 shows \"%2\" for %3, whose edit holds \"%4\" and shows \"%5\"")
+                            .arg(at)
+                            .arg(shown, input.Edit->objectName(), input.Edit->text(), input.Edit->DisplayText());
+        if (ReadsAs(shown, FSeparators) != value)
+            problems << QStringLiteral("line %1 shows \"%2\" for %3, judged with %4")
+                            .arg(at)
+                            .arg(shown, input.Edit->objectName(), Number(value));
+    };
+
+    expect(kReportTitle);
+    if (!next().startsWith(QStringLiteral("Date : ")))
+        problems << QStringLiteral("no date on line 2");
+    if (const PresetProfile* profile = FindProfileByCaption(FExpectedTitle.toStdString())) {
+        const ProfileInputs preset{profile->N, profile->A, profile->H, profile->E};
+        bool presetShown = true;
+        for (const TInput& input : FInputs) {
+            const long double v = FHandledWith[Index(input.Kind)].value_or(0);
+            const long double p = preset[input.Kind];
+            const int position = SliderPositionFor(p, input.Scale, input.Slider->Min(), input.Slider->Max());
+            presetShown = presetShown && (v == p || v == static_cast<long double>(position) / input.Scale);
+        }
+        expect(QStringLiteral("Profil d'exemple : ") + FExpectedTitle
+               + (presetShown ? QString() : QStringLiteral(" (valeurs modifiées depuis son choix)")));
+    }
+    QStringList notEntered;
+    for (const TInput& input : FInputs)
+        if (!FHandledWith[Index(input.Kind)])
+            notEntered << kReportNames[Index(input.Kind)].Name;
+    if (notEntered.size() == static_cast<qsizetype>(kMarkerCount)) {
+        expect(kReportNothingEntered);
+    } else {
+        expect(QString());
+        expect(QStringLiteral("Valeurs"));
+        for (const TInput& input : FInputs) {
+            const TReportNaming& naming = kReportNames[Index(input.Kind)];
+            const std::optional<long double> handled = FHandledWith[Index(input.Kind)];
+            if (handled)
+                expectValue(input, naming.Name + QStringLiteral(" : ") + naming.Before,
+                            naming.Unit + QStringLiteral(", ") + AlertWordsFor(AlertFor(input.Kind, *handled).Caption),
+                            *handled);
+            else
+                expectValue(input, naming.Name + QStringLiteral(" : valeur non saisie, comptée "), naming.Unit, 0);
+        }
+        expect(QString());
+        expect(QStringLiteral("Interprétation"));
+        if (!notEntered.isEmpty()) {
+            const QString warning = next();
+            if (!warning.startsWith(QStringLiteral("Attention : ")))
+                problems << QStringLiteral("line %1 reads \"%2\", expected the warning on %3")
+                                .arg(at)
+                                .arg(warning, notEntered.join(QStringLiteral(", ")));
+            for (const QString& name : std::as_const(notEntered))
+                if (!warning.contains(name))
+                    problems << QStringLiteral("the warning does not name %1").arg(name);
+        }
+        const ProfileFindings findings = AnalyserProfil(FInterpreted.value_or(ProfileInputs{}));
+        for (const FindingCategory category : kAllCategories) {
+            const CategoryFinding& f = findings[category];
+            const QString finding = QString::fromStdString(f.finding).trimmed();
+            const QString action = QString::fromStdString(f.action).trimmed();
+            const std::string_view caption = Describe(category).caption;
+            expect(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())) + QStringLiteral(" : ")
+                   + (finding.isEmpty() ? QStringLiteral("néant") : finding));
+            if (!action.isEmpty())
+                expect(QStringLiteral("    Conduite à tenir : ") + action);
+        }
+    }
+    expect(QString());
+    expect(kReportNotADiagnosis);
+    expect(QStringLiteral("Serolis ") + QCoreApplication::applicationVersion());
+    expect(QString());
+    if (at != lines.size())
+        problems << QStringLiteral("%1 lines more than expected").arg(lines.size() - at);
+    for (const QString& line : lines)
+        if (line.contains(kFindingAtStart) || line.contains(kActionAtStart))
+            problems << QStringLiteral("a design text in \"%1\"").arg(line);
+    Log(QStringLiteral("  report copied and checked"));
+    if (!problems.isEmpty())
+        Fail(QStringLiteral("the report copied does not tell what the window shows: %1\nthe report:\n%2")
+                 .arg(problems.join(QStringLiteral("; ")), text));
+}
+
+// Qt's print preview of the report, modal: one page, painted before it is seen; closed as a user
+// closes it, without printing.
+void TMonkey::AnswerPrintPreview(QPrintPreviewDialog* dialog)
+{
+    if (!dialog->isVisible())
+        return;
+    ++FPrintPreviews;
+    ++FBoxCounts[QStringLiteral("print preview")];
+    WalkAccessibleTree(QStringLiteral("print preview open"));
+    const auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+    if (QApplication::activeModalWidget() != dialog)
+        Fail(QStringLiteral("the print preview is not modal"));
+    if (!preview || preview->pageCount() != 1)
+        Fail(QStringLiteral("the print preview shows %1 pages, not the report's one").arg(preview ? preview->pageCount() : -1));
+    Log(QStringLiteral("  print preview closed"));
+    dialog->reject();
 }
 
 // ---- What the window must show ----------------------------------------------------------------------
@@ -1624,7 +1804,8 @@ QString TMonkey::Summary() const
         .arg(FPastes)
         .arg(boxes.join(QStringLiteral(", ")), kinds.join(QStringLiteral(", ")))
         .arg(FWalks)
-        .arg(FAccessibleObjects);
+        .arg(FAccessibleObjects)
+        + QStringLiteral("; reports copied and checked %1, print previews %2").arg(FReportsChecked).arg(FPrintPreviews);
 }
 
 // Qt's test library warns about every key an open menu leaves unaccepted, and the offscreen

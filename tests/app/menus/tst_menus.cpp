@@ -63,6 +63,8 @@ void TestMenus::treeNestsEntriesByLevel()
     QCOMPARE(Names(MenuChildren(MenuItemIndex("Biliographie1"))), (QStringList{"Orphanet2", "Orphanet1", "Marqueurs1"}));
     QCOMPARE(Names(MenuChildren(MenuItemIndex("Orphanet1"))), (QStringList{"HELPP1", "RCIU1", "N1", "CAT1"}));
     QCOMPARE(Names(MenuChildren(MenuItemIndex("N3"))), (QStringList{"Aide1", "N6", "Ides1", "N9", "Apropos1"}));
+    QCOMPARE(Names(MenuChildren(MenuItemIndex("Fichiers1"))),
+             (QStringList{"Copierlecompterendu1", "Imprimerlecompterendu1", "N4", "Quitter1"}));
     QCOMPARE(Names(MenuChildren(MenuItemIndex("Profils1"))).size(), 10);
     QVERIFY(MenuChildren(MenuItemIndex("Quitter1")).empty());
     QVERIFY(!HasChildren(MenuItemIndex("InfoBiomnis1")));  // the last entry of its submenu
@@ -169,6 +171,10 @@ void TestMenus::builtMenuCarriesCaptionsImagesAndShortcuts()
         QCOMPARE(action->icon().isNull(), item.ImageIndex == kNoImage);
         QVERIFY(action->isEnabled() && !action->isCheckable());
     }
+    QCOMPARE(actions["Copierlecompterendu1"]->text(), QStringLiteral("&Copier le compte rendu"));
+    QCOMPARE(actions["Copierlecompterendu1"]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    QCOMPARE(actions["Imprimerlecompterendu1"]->text(), QStringLiteral("&Imprimer le compte rendu..."));
+    QCOMPARE(actions["Imprimerlecompterendu1"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QCOMPARE(actions["Quitter1"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(actions["Ides1"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
     QCOMPARE(actions["Apropos1"]->shortcut(), QKeySequence());
@@ -229,8 +235,14 @@ void TestMenus::shortcutsRunTheirEntryFromAnEditWithoutOpeningAMenu()
 
     QSignalSpy quit(actions["Quitter1"], &QAction::triggered);
     QSignalSpy ideas(actions["Ides1"], &QAction::triggered);
+    QSignalSpy copy(actions["Copierlecompterendu1"], &QAction::triggered);
+    QSignalSpy print(actions["Imprimerlecompterendu1"], &QAction::triggered);
     QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(ideas.count(), 1);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(copy.count(), 1);
+    QTest::keyClick(edit, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(print.count(), 1);
     QCOMPARE(quit.count(), 0);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QTest::keyClick(edit, Qt::Key_Q, Qt::ControlModifier);
