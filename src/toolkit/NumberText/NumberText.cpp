@@ -135,6 +135,11 @@ std::u16string NonFinite(long double value)
 
 } // namespace
 
+std::u16string_view TrimBlanks(std::u16string_view text)
+{
+    return Trimmed(text, IsSpace);
+}
+
 TFormatSettings FrenchFormatSettings()
 {
     return {u",", u"\u202F", u"€"};
@@ -404,6 +409,17 @@ long double convert(std::u16string_view text, const TFormatSettings& settings)
     if (!TryConvert(text, settings, value))
         throw EConvertError(text);
     return value;
+}
+
+bool ParseLocaleNumber(std::u16string_view text, const TFormatSettings& settings, long double& value)
+{
+    std::u16string ungrouped(TrimBlanks(text));
+    const std::u16string& group = settings.ThousandSeparator;
+    if (!group.empty() && group != settings.DecimalSeparator) {
+        for (std::size_t at = ungrouped.find(group); at != std::u16string::npos; at = ungrouped.find(group, at))
+            ungrouped.erase(at, group.size());
+    }
+    return TryConvert(ungrouped, settings, value) || TryConvert(text, settings, value);
 }
 
 long double ApplyLimits(long double value, const TNumberLimits& limits, bool raiseOnError,

@@ -75,6 +75,9 @@ enum class TNormalise {
 std::u16string NormaliseNumberText(std::u16string_view text, const TFormatSettings& settings,
                                    TNormalise steps = TNormalise::Full);
 
+// `text` without the blanks (U+0020) at either end.
+std::u16string_view TrimBlanks(std::u16string_view text);
+
 // Text to number: blanks (U+0020) allowed before and after; an optional sign; decimal digits
 // (at least one) with at most one decimal separator among them; an optional exponent mark
 // "E"/"e" with an optional sign and digits (none counts as 0, so "1E" reads 1). A value too
@@ -83,6 +86,10 @@ std::u16string NormaliseNumberText(std::u16string_view text, const TFormatSettin
 long double convert(std::u16string_view text, const TFormatSettings& settings);
 // The same without the error: false when the text does not convert.
 bool TryConvert(std::u16string_view text, const TFormatSettings& settings, long double& value);
+
+// Reads a number the way the platform's locale-aware parsing does: the locale's digit grouping
+// is accepted; otherwise the toolkit's conversion decides. False when neither reads it.
+bool ParseLocaleNumber(std::u16string_view text, const TFormatSettings& settings, long double& value);
 
 // The limits and rounding of a numeric edit.
 struct TNumberLimits {

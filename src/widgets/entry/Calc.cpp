@@ -17,15 +17,6 @@
 
 namespace {
 
-constexpr char16_t kEnter = 13;
-constexpr char16_t kEscape = 27;
-constexpr char16_t kBackspace = 8;
-constexpr char16_t kCtrlC = 3;
-constexpr char16_t kCtrlV = 22;
-
-// The keys' tags are their places in this string (the decimal key stands as ".").
-constexpr char16_t kKeyChars[] = u"0123456789_./*-+Q%R=\bC";
-
 constexpr int kKeySizePx = 21;
 constexpr int kWideKeyPx = 31;
 constexpr int kDoubleKeyPx = 44;
@@ -76,11 +67,6 @@ QString DecimalSeparator()
     return QString::fromStdU16String(Settings().DecimalSeparator);
 }
 
-char16_t Upper(char16_t c)
-{
-    return QChar(c).toUpper().unicode();
-}
-
 // A long double as a double, when it lies within the double range.
 bool ToFiniteDouble(long double value, double& out)
 {
@@ -88,16 +74,6 @@ bool ToFiniteDouble(long double value, double& out)
         return false;
     out = static_cast<double>(value);
     return true;
-}
-
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 } // namespace
@@ -149,6 +125,7 @@ void TCalcButton::changeEvent(QEvent* event)
 
 TCalculatorPanel::TCalculatorPanel(QWidget* parent, TCalcPanelLayout layout)
     : TExPanel(parent)
+    , FEngine(&Locale::FormatSettings)
 {
     SetBevelOuter(bvNone);
     SetBevelInner(bvNone);
@@ -175,11 +152,6 @@ void TCalculatorPanel::CreateKeys()
     }
 }
 
-void TCalculatorPanel::SetPrecision(int precision)
-{
-    FPrecision = std::clamp(precision, 0, 255);
-}
-
 void TCalculatorPanel::SetCtl3D(bool on)
 {
     FCtl3D = on;
@@ -197,20 +169,11 @@ TCalcButton* TCalculatorPanel::KeyButton(TCalcBtnKind kind) const
 
 TCalcButton* TCalculatorPanel::FindKeyButton(char16_t key) const
 {
-    const QString dec = DecimalSeparator();
-    if (key == u',' || key == u'.' || (dec.size() == 1 && key == dec[0].unicode()))
-        key = u'.';
-    else if (key == kEnter)
-        key = u'=';
-    else if (key == kEscape)
-        key = u'C';
-    key = Upper(key);
-    const std::u16string_view chars(kKeyChars);
-    const std::size_t tag = chars.find(key);
-    if (key == 0 || tag == std::u16string_view::npos)
+    const int tag = FEngine.KeyTag(key);
+    if (tag < 0)
         return nullptr;
     for (TCalcButton* button : FKeys)
-        if (button->Tag() == static_cast<int>(tag))
+        if (button->Tag() == tag)
             return button;
     return nullptr;
 }
@@ -256,220 +219,64 @@ void TCalculatorPanel::KeyButtonClicked(TCalcBtnKind kind)
     case cbPcnt: ProcessKey(u'%'); break;
     case cbRev: ProcessKey(u'R'); break;
     case cbEql: ProcessKey(u'='); break;
-    case cbBck: ProcessKey(kBackspace); break;
+    case cbBck: ProcessKey(CalcKey::kBackspace); break;
     case cbClr: ProcessKey(u'C'); break;
-    case cbMP:
-    case cbMS:
-        if (FStatus != csError) {
-            FStatus = csFirst;
-            FMemory = kind == cbMP ? FMemory + DisplayValue() : DisplayValue();
-            UpdateMemoryMark();
-        }
-        break;
-    case cbMR:
-        if (FStatus != csError) {
-            FStatus = csFirst;
-            const QPointer<TCalculatorPanel> alive(this);
-            StartEntry();
-            if (alive)
-                SetDisplayValue(FMemory);
-        }
-        break;
-    case cbMC:
-        FMemory = 0;
-        UpdateMemoryMark();
-        break;
-    case cbOk:
-        if (FStatus == csError) {
-            Beep();
-        } else {
-            const QPointer<TCalculatorPanel> alive(this);
-            SetDisplayValue(DisplayValue());
-            if (alive)
-                Fire(OnOkClick, this);
-        }
-        break;
-    case cbCancel: Fire(OnCancelClick, this); break;
+    case cbMP: Play(FEngine.MemoryPlus()); break;
+    case cbMS: Play(FEngine.MemoryStore()); break;
+    case cbMR: Play(FEngine.MemoryRecall()); break;
+    case cbMC: Play(FEngine.MemoryClear()); break;
+    case cbOk: Play(FEngine.Ok()); break;
+    case cbCancel: Play(FEngine.Cancel()); break;
     default: break;
     }
 }
 
 void TCalculatorPanel::ProcessKey(char16_t key)
 {
-    char16_t c = Upper(key);
-    if (FStatus == csError && c != u'C')
-        c = 0;
-    // Every handler this key reaches may free the calculator; nothing of it is touched after that.
+    char16_t c = FEngine.TakenKey(key);
     const QPointer<TCalculatorPanel> alive(this);
     Fire(OnCalcKey, this, c);
-    if (!alive)
-        return;
-
-    const QString dec = DecimalSeparator();
-    if (c == u',' || c == u'.' || (dec.size() == 1 && c == dec[0].unicode())) {
-        StartEntry();
-        if (!alive)
-            return;
-        // A number shown with an exponent takes no separator, as it takes no more digits: the
-        // display would no longer read as a number.
-        if (!FText.contains(dec) && !FText.contains(u'E'))
-            ChangeText(FText + dec);
-        return;
-    }
-    switch (c) {
-    case kCtrlC: Copy(); break;
-    case kCtrlV: Paste(); break;
-    case kBackspace:
-        StartEntry();
-        if (!alive)
-            return;
-        if (FText.size() == 1 || (FText.size() == 2 && FText[0] == u'-'))
-            ChangeText(QStringLiteral("0"));
-        else
-            ChangeText(FText.chopped(1));
-        break;
-    case u'0': case u'1': case u'2': case u'3': case u'4':
-    case u'5': case u'6': case u'7': case u'8': case u'9': {
-        StartEntry();
-        if (!alive)
-            return;
-        const QString typed = FText == u"0" ? QString() : FText;
-        if (typed.contains(u'E'))
-            break;
-        const qsizetype limit = std::max(2, FPrecision) + (typed.contains(u'-') ? 1 : 0);
-        if (typed.size() < limit)
-            ChangeText(typed + QChar(c));
-        else
-            Beep();
-        break;
-    }
-    case kEnter: case u'%': case u'*': case u'+': case u'-': case u'/': case u'=':
-        CalcOperator(c);
-        break;
-    case kEscape:
-    case u'C': ClearAll(); break;
-    case u'Q':
-        if (FStatus != csError) {
-            FStatus = csFirst;
-            const double v = DisplayValue();
-            if (v < 0)
-                EnterError();
-            else
-                SetDisplayValue(std::sqrt(v));
-        }
-        break;
-    case u'R':
-        if (FStatus != csError) {
-            FStatus = csFirst;
-            const double v = DisplayValue();
-            if (v == 0)
-                EnterError();
-            else
-                SetDisplayValue(1 / v);
-        }
-        break;
-    case u'_': SetDisplayValue(-DisplayValue()); break;
-    default: break;
-    }
-}
-
-void TCalculatorPanel::CalcOperator(char16_t c)
-{
-    const QPointer<TCalculatorPanel> alive(this);
-    if (FStatus == csValid) {
-        FStatus = csFirst;
-        double r = DisplayValue();
-        if (c == u'%') {
-            if (FOperator == u'*' || FOperator == u'/')
-                r = r / 100;
-            else if (FOperator == u'+' || FOperator == u'-')
-                r = FOperand * r / 100;
-        }
-        switch (FOperator) {
-        case u'*': SetDisplayValue(FOperand * r); break;
-        case u'+': SetDisplayValue(FOperand + r); break;
-        case u'-': SetDisplayValue(FOperand - r); break;
-        case u'/':
-            if (r == 0)
-                EnterError();
-            else
-                SetDisplayValue(FOperand / r);
-            break;
-        default: break; // "=", "%", Enter or nothing pending: nothing to compute
-        }
-        if (!alive)
-            return;
-    }
-    FOperator = c;
-    FOperand = DisplayValue();
-    if (c == kEnter || c == u'%' || c == u'=')
-        Fire(OnResultClick, this);
-}
-
-void TCalculatorPanel::StartEntry()
-{
-    if (FStatus == csFirst) {
-        FStatus = csValid;
-        ChangeText(QStringLiteral("0"));
-    }
-}
-
-void TCalculatorPanel::EnterError()
-{
-    FStatus = csError;
-    const QPointer<TCalculatorPanel> alive(this);
-    ChangeText(QString::fromUtf16(kCalcErrorText));
-    if (!alive)
-        return;
-    Beep();
-    Fire(OnError, this);
-}
-
-void TCalculatorPanel::ClearAll()
-{
-    FStatus = csFirst;
-    const QPointer<TCalculatorPanel> alive(this);
-    SetDisplayValue(0);
     if (alive)
-        FOperator = u'=';
+        Play(FEngine.ApplyKey(c));
+}
+
+bool TCalculatorPanel::Play(const TCalcEvents& events)
+{
+    const QPointer<TCalculatorPanel> alive(this);
+    for (const TCalcEvent& event : events) {
+        switch (event.Kind) {
+        case TCalcEvent::TextChanged: ChangeText(QString::fromStdU16String(event.Text)); break;
+        case TCalcEvent::DisplayChanged: Fire(OnDisplayChange, this); break;
+        case TCalcEvent::Error: Fire(OnError, this); break;
+        case TCalcEvent::Result: Fire(OnResultClick, this); break;
+        case TCalcEvent::Ok: Fire(OnOkClick, this); break;
+        case TCalcEvent::Cancel: Fire(OnCancelClick, this); break;
+        case TCalcEvent::Beep: Application::Beep(); break;
+        case TCalcEvent::MemoryChanged: UpdateMemoryMark(); break;
+        case TCalcEvent::Copy: Copy(); break;
+        case TCalcEvent::Paste: Paste(); break;
+        }
+        if (!alive)
+            return false;
+    }
+    return true;
+}
+
+void TCalculatorPanel::SetDisplayValue(double value)
+{
+    Play(FEngine.SetDisplayValue(value));
 }
 
 void TCalculatorPanel::Beep() const
 {
-    if (FBeepOnError)
+    if (FEngine.BeepOnError())
         Application::Beep();
 }
 
 void TCalculatorPanel::UpdateMemoryMark()
 {
     if (auto* label = qobject_cast<QLabel*>(FMemoryLabel))
-        label->setText(FMemory != 0 ? QStringLiteral("M") : QString());
-}
-
-double TCalculatorPanel::DisplayValue() const
-{
-    if (FStatus == csError)
-        return 0;
-    long double value = 0;
-    double result = 0;
-    if (!NumberText::TryConvert(TrimBlanks(FText).toStdU16String(), Settings(), value) || !ToFiniteDouble(value, result))
-        return 0;
-    return result;
-}
-
-void TCalculatorPanel::SetDisplayValue(double value)
-{
-    if (!std::isfinite(value)) {
-        EnterError();
-        return;
-    }
-    const QString shown = QString::fromStdU16String(NumberText::GeneralRendering(value, std::max(2, FPrecision), Settings()));
-    if (shown != FText) {
-        const QPointer<TCalculatorPanel> alive(this);
-        ChangeText(shown);
-        if (alive)
-            Fire(OnDisplayChange, this);
-    }
+        label->setText(FEngine.Memory() != 0 ? QStringLiteral("M") : QString());
 }
 
 void TCalculatorPanel::ChangeText(const QString& text)
@@ -501,19 +308,8 @@ void TCalculatorPanel::Copy()
 
 void TCalculatorPanel::Paste()
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard || clipboard->text().isEmpty())
-        return;
-    QString pasted = clipboard->text();
-    const QString currency = QString::fromStdU16String(Settings().CurrencyString);
-    if (!currency.isEmpty())
-        pasted.remove(currency);
-    long double value = 0;
-    double number = 0;
-    if (NumberText::TryConvert(TrimBlanks(pasted).toStdU16String(), Settings(), value) && ToFiniteDouble(value, number))
-        SetDisplayValue(number);
-    else
-        ChangeText(QStringLiteral("0"));
+    if (const QClipboard* clipboard = QGuiApplication::clipboard())
+        Play(FEngine.PasteText(clipboard->text().toStdU16String()));
 }
 
 void TCalculatorPanel::mousePressEvent(QMouseEvent* event)
@@ -560,9 +356,7 @@ DropDownValue TPopupCalculator::ReadDropDownValue()
         return 0.0;
     }
     const double value = FCalcPanel->DisplayValue();
-    const QPointer<TLocCalculator> alive(FCalcPanel);
-    FCalcPanel->SetDisplayValue(value);
-    return alive ? FCalcPanel->DisplayValue() : value;
+    return FCalcPanel->Play(FCalcPanel->FEngine.SetDisplayValue(value)) ? FCalcPanel->DisplayValue() : value;
 }
 
 void TPopupCalculator::LoadDropDownValue(const DropDownValue& value)
@@ -570,17 +364,12 @@ void TPopupCalculator::LoadDropDownValue(const DropDownValue& value)
     double number = 0;
     if (const auto* text = std::get_if<std::u16string>(&value)) {
         long double parsed = 0;
-        if (!text->empty() && ParseLocaleNumber(*text, Settings(), parsed) && !ToFiniteDouble(parsed, number))
+        if (!text->empty() && NumberText::ParseLocaleNumber(*text, Settings(), parsed) && !ToFiniteDouble(parsed, number))
             number = 0;
     } else if (const auto* d = std::get_if<double>(&value)) {
         number = std::isfinite(*d) ? *d : 0;
     }
-    const QPointer<TLocCalculator> alive(FCalcPanel);
-    FCalcPanel->SetDisplayValue(number);
-    if (!alive)
-        return;
-    FCalcPanel->FStatus = csFirst;
-    FCalcPanel->FOperator = u'=';
+    FCalcPanel->Play(FCalcPanel->FEngine.Load(number));
 }
 
 QString TPopupCalculator::GetPopupText() const
@@ -598,8 +387,7 @@ void TPopupCalculator::AcceptResult()
     if (FCalcPanel->Status() == csError)
         return;
     const QPointer<TPopupCalculator> alive(this);
-    FCalcPanel->SetDisplayValue(FCalcPanel->DisplayValue());
-    if (alive)
+    if (FCalcPanel->Play(FCalcPanel->FEngine.SetDisplayValue(FCalcPanel->DisplayValue())) && alive)
         CloseUp(true);
 }
 

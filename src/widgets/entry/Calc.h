@@ -1,7 +1,9 @@
 #pragma once
 // The four-function calculator that drops down under a numeric edit. It has no display of its
-// own: the edit shows its display text.
+// own: the edit shows its display text. Its arithmetic is the engine's (CalcEngine.h); the key
+// panel draws the keys, hands them to the engine and shows what the engine says.
 
+#include "CalcEngine.h"
 #include "ComboEdit.h"
 #include "ExPanel.h"
 #include "SpeedButton.h"
@@ -17,14 +19,7 @@ enum TCalcBtnKind : std::uint8_t {
     cbMP, cbMS, cbMR, cbMC, cbOk, cbCancel,
 };
 
-// csFirst: the display shows a result or an operand and the next digit starts a new number;
-// csValid: a number is being typed; csError: "Error" is shown.
-enum TCalcState : std::uint8_t { csFirst, csValid, csError };
-
 enum TCalcPanelLayout : std::uint8_t { clDialog, clPopup };
-
-// The text the calculator shows after a failed operation.
-inline constexpr char16_t kCalcErrorText[] = u"Error";
 
 // One key of the calculator.
 class TCalcButton : public TSpeedButton
@@ -45,7 +40,7 @@ private:
     bool FFontChanging = false;
 };
 
-// The key panel and the calculator's state machine.
+// The key panel: the keys, and the calculator's state machine behind them.
 class TCalculatorPanel : public TExPanel
 {
     Q_OBJECT
@@ -67,20 +62,22 @@ public:
     void Copy();
     void Paste();
     // 0 in csError; otherwise the display text as a number.
-    double DisplayValue() const;
+    double DisplayValue() const { return FEngine.DisplayValue(); }
     // Shows the value with the precision's significant digits. A value beyond the double range
     // is not a number the display can show: it is an error.
     void SetDisplayValue(double value);
+    // The display text, as shown so far.
     QString Text() const { return FText; }
 
-    TCalcState Status() const { return FStatus; }
-    char16_t Operator() const { return FOperator; }
-    double Operand() const { return FOperand; }
-    double Memory() const { return FMemory; }
-    int Precision() const { return FPrecision; }
-    void SetPrecision(int precision);
-    bool BeepOnError() const { return FBeepOnError; }
-    void SetBeepOnError(bool on) { FBeepOnError = on; }
+    const TCalcEngine& Engine() const { return FEngine; }
+    TCalcState Status() const { return FEngine.Status(); }
+    char16_t Operator() const { return FEngine.Operator(); }
+    double Operand() const { return FEngine.Operand(); }
+    double Memory() const { return FEngine.Memory(); }
+    int Precision() const { return FEngine.Precision(); }
+    void SetPrecision(int precision) { FEngine.SetPrecision(precision); }
+    bool BeepOnError() const { return FEngine.BeepOnError(); }
+    void SetBeepOnError(bool on) { FEngine.SetBeepOnError(on); }
     // Off: keys drawn in the older, outlined style.
     bool Ctl3D() const { return FCtl3D; }
     void SetCtl3D(bool on);
@@ -102,12 +99,11 @@ public:
 protected:
     virtual void NotifyTextChanged();
     void ChangeText(const QString& text);
-    void StartEntry();
-    void EnterError();
-    void ClearAll();
-    void CalcOperator(char16_t key);
     void Beep() const;
     void UpdateMemoryMark();
+    // Shows what the engine says, event by event, each text as it came; false once a handler has
+    // freed the panel (nothing of it is touched after that).
+    bool Play(const TCalcEvents& events);
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -117,13 +113,9 @@ private:
 
     void CreateKeys();
 
+    TCalcEngine FEngine;
+    // The display text as the panel has shown it: the engine's, reached event by event.
     QString FText = QStringLiteral("0");
-    TCalcState FStatus = csFirst;
-    char16_t FOperator = 0;
-    double FOperand = 0;
-    double FMemory = 0;
-    int FPrecision = 15;
-    bool FBeepOnError = true;
     QWidget* FMemoryPanel = nullptr;
     QWidget* FMemoryLabel = nullptr;
     QWidget* FControl = nullptr;

@@ -167,22 +167,6 @@ std::u16string DropDownValueText(const DropDownValue& value, const NumberText::T
     return {};
 }
 
-bool ParseLocaleNumber(std::u16string_view text, const NumberText::TFormatSettings& settings, long double& value)
-{
-    std::size_t first = 0, last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    std::u16string ungrouped(text.substr(first, last - first));
-    const std::u16string& group = settings.ThousandSeparator;
-    if (!group.empty() && group != settings.DecimalSeparator) {
-        for (std::size_t at = ungrouped.find(group); at != std::u16string::npos; at = ungrouped.find(group, at))
-            ungrouped.erase(at, group.size());
-    }
-    return NumberText::TryConvert(ungrouped, settings, value) || NumberText::TryConvert(text, settings, value);
-}
-
 QPoint DropDownOrigin(QPoint editTopLeft, QSize editSize, QSize dropSize, const QRect& work, TPopupAlign align)
 {
     // Right and bottom edges lie just outside the work area, as the platform gives them.

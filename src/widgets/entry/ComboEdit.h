@@ -59,9 +59,6 @@ using DropDownValue = std::variant<std::monostate, std::u16string, double>;
 // Null gives the empty text, a number its general rendering with 15 significant digits, a text
 // itself.
 std::u16string DropDownValueText(const DropDownValue& value, const NumberText::TFormatSettings& settings);
-// Reads a number the way the platform's locale-aware parsing does: the locale's digit grouping
-// is accepted; otherwise the toolkit's conversion decides. False when neither reads it.
-bool ParseLocaleNumber(std::u16string_view text, const NumberText::TFormatSettings& settings, long double& value);
 
 enum TImageKind : std::uint8_t { ikCustom, ikDefault, ikDropDown, ikEllipsis };
 enum TPopupAlign : std::uint8_t { epaRight, epaLeft };

@@ -548,7 +548,7 @@ void TCustomNumEdit::TakeDropDownValue(const DropDownValue& value)
     if (const auto* d = std::get_if<double>(&value)) {
         number = *d;
     } else if (const auto* t = std::get_if<std::u16string>(&value)) {
-        if (!ParseLocaleNumber(*t, Settings(), number))
+        if (!NumberText::ParseLocaleNumber(*t, Settings(), number))
             number = NumberText::convert(*t, Settings());
     }
     {
