@@ -28,8 +28,6 @@
 
 #include <algorithm>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 // ---- The window's design ---------------------------------------------------------------------
@@ -231,8 +229,6 @@ TForm1::~TForm1()
 {
     if (qApp)
         qApp->removeEventFilter(FTooltipFilter);
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 // ---- Components ------------------------------------------------------------------------------
@@ -674,7 +670,5 @@ std::unique_ptr<TForm1> CreateMainWindow()
     DeclareFontSubstitutes();
     // Menus and message boxes are windows of their own: they take the window's font from here.
     QApplication::setFont(WindowFont());
-    auto form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    return form;
+    return std::make_unique<TForm1>();
 }

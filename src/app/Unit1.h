@@ -172,9 +172,6 @@ private:
     bool FShown = false;
 };
 
-// The main window, once start-up has made it.
-extern TForm1* Form1;
-
 // Start-up of the window, shared by the program and its benchmarks: the application-wide settings
 // the window needs (stand-in fonts, the window font for menus and boxes), then the window itself,
 // centred and not yet shown. Needs the application object.

@@ -253,8 +253,6 @@ TColor TCustomLinkLabel::EffectiveColor() const
         return Color();
     if (auto* panel = qobject_cast<const TExCustomPanel*>(parent))
         return panel->Color();
-    if (auto* control = qobject_cast<const TExGraphicControl*>(parent))
-        return control->Color();
     return FromQColor(parent->palette().color(parent->backgroundRole()));
 }
 

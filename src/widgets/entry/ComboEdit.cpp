@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -268,9 +270,10 @@ TPopupWindow::TPopupWindow(TCustomComboEdit* editor)
                           | Qt::BypassWindowManagerHint)
     , FEditor(editor)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    setFocusPolicy(Qt::NoFocus);
+    // The window never takes the focus: the edit keeps it and hands on the keys.
+    setAttribute(Qt::WA_ShowWithoutActivating, !FIsFocusable);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus, !FIsFocusable);
+    setFocusPolicy(FIsFocusable ? Qt::ClickFocus : Qt::NoFocus);
     hide();
 }
 
@@ -293,11 +296,13 @@ void TPopupWindow::Hide()
     FShown = false;
 }
 
-void TPopupWindow::KeyPress(char16_t)
+void TPopupWindow::KeyPress(char16_t key)
 {
-    // No child receives the edit's keys here.
-    (void)FActiveControl;
-    (void)FIsFocusable;
+    // A child set to take the edit's keys gets them; the calculator handles its keys itself.
+    if (FActiveControl) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
+        QCoreApplication::sendEvent(FActiveControl, &press);
+    }
 }
 
 void TPopupWindow::RepaintEditor()

@@ -676,7 +676,7 @@ void TCustomCalcEdit::MakeCalculator()
 void TCustomCalcEdit::BeforeDropDown()
 {
     TCustomNumEdit::BeforeDropDown();
-    (void)Calculator();
+    Calculator(); // made the first time it is asked for
 }
 
 void TCustomCalcEdit::ReportPopupChange()
