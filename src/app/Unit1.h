@@ -2,6 +2,15 @@
 // The program's one window: over a vertical gradient, the four input panels of the triple test
 // on the left and the four result panels of the interpretation on the right, under the main menu.
 // Every component carries its name as object name, so that it can be found by name.
+//
+// Names. The unit (Unit1), the window's class (TForm1, its window named Form1), its components and
+// its handlers keep the names of the window's description, so that this file reads beside it:
+// edit_afp, Track_hcg, panel_E3, the strips Panel1, Panel1_afp, Panel4 and Panel6; an input
+// panel's low lamp ends in 1 and its high lamp does not (led_afp1 low, led_afp high, led_triplo the
+// denominator's only lamp); handlers are component and event (edit_afpChange, track_afpPosChange,
+// mnu_T21Click); the components' classes start with T, their fields with F, their events with On.
+// The window's own helpers (CreateInputPanel, BindInputs) follow the program's convention: PascalCase
+// functions, constants k with their unit. The README's "Names" says it for the whole program.
 
 #include "CaptionPanel.h"
 #include "ExPanel.h"
