@@ -6,6 +6,7 @@
 #include "IconFiles.h"
 #include "IdeasFile.h"
 #include "MainMenu.h"
+#include "MenuBar.h"
 #include "ReferenceDocuments.h"
 #include "SerolisApplication.h"
 #include "WidgetAdapters.h"
@@ -199,6 +200,7 @@ TForm1::TForm1(QWidget* parent)
     setFont(WindowFont());
     ProgramFile = QCoreApplication::applicationFilePath();
 
+    setMenuBar(new TMenuBar(this));
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MenuEntries = BuildMainMenu(*MainMenu1);

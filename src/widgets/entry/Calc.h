@@ -7,6 +7,7 @@
 #include "SpeedButton.h"
 
 #include <QList>
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -25,6 +26,8 @@ enum TCalcPanelLayout : std::uint8_t { clDialog, clPopup };
 
 // The text the calculator shows after a failed operation.
 inline constexpr char16_t kCalcErrorText[] = u"Error";
+// What a screen reader hears when the calculator opens, with its display.
+inline const QString kCalculatorOpened = QStringLiteral("Calculatrice ouverte : %1");
 
 // One key of the calculator.
 class TCalcButton : public TSpeedButton
@@ -155,6 +158,7 @@ public:
     void LoadDropDownValue(const DropDownValue& value) override;
     QString GetPopupText() const override;
     void KeyPress(char16_t key) override;
+    void ShowAt(QPoint origin) override;
 
 private:
     void AcceptResult();

@@ -833,7 +833,7 @@ void TCustomComboEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (FClickKey != 0 && ShortCutOfKey(key, mods) == FClickKey && ButtonWidth() > 0) {
+    if (IsClickKey(key, mods)) {
         if (ButtonEnabled())
             RunButtonAction();
         event->accept();
@@ -875,6 +875,12 @@ void TCustomComboEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool TCustomComboEdit::IsClickKey(int key, Qt::KeyboardModifiers modifiers) const
+{
+    const TShortCut pressed = ShortCutOfKey(key, modifiers);
+    return FClickKey != 0 && ButtonWidth() > 0 && (pressed == FClickKey || pressed == kDropDownKey);
 }
 
 void TCustomComboEdit::inputMethodEvent(QInputMethodEvent* event)
@@ -1084,6 +1090,14 @@ bool TCustomComboEdit::event(QEvent* event)
     if (event->type() == kEnterEvent || event->type() == kExitEvent) {
         Fire(event->type() == kEnterEvent ? OnEnter : OnExit, this);
         return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The keys of the drop-down are the edit's, whatever shortcut the window has.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsClickKey(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
     }
     bool handled = false;
     WithChangesHeld([&] { handled = QLineEdit::event(event); });

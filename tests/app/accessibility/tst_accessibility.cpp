@@ -2,6 +2,7 @@
 // AT-SPI; the events are caught here before Qt hands them on): names, roles, values, descriptions and texts, the events sent when an alert or a finding
 // changes; and the commands that the keyboard alone reaches.
 
+#include "Announcer.h"
 #include "DisplayAccessibility.h"
 #include "FormatSettings.h"
 #include "SerolisApplication.h"
@@ -137,12 +138,15 @@ void TestAccessibility::treeHoldsTheMenusAndTheEightPanelsOnly()
     QAccessibleInterface* window = Of(F.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), kFormCaption);
-    QCOMPARE(window->childCount(), 9);
+    QCOMPARE(window->childCount(), 10);
     QCOMPARE(window->child(0)->object(), F->MainMenu1);
-    // Reading order: the left column, then the right; no layout panel, lamp or gradient between.
+    // Reading order: the left column, then the right; no layout panel, lamp or gradient between;
+    // last the status area of the announcements, empty until the first one.
     QCOMPARE(ChildNames(window).mid(1),
              (QStringList{"TRIPLO-TEST", "AFP", "B-HCG", "Estriol", "Faux positifs", "Aberrations chromosomiques",
-                          "Malformations", "Pathologie Obstétricale"}));
+                          "Malformations", "Pathologie Obstétricale", TAnnouncer::kName}));
+    QCOMPARE(window->child(9)->role(), QAccessible::StatusBar);
+    QCOMPARE(window->child(9)->childCount(), 0);
 
     // Below the menu bar every object has a name and a role of its own, and each knows its place.
     QList<QAccessibleInterface*> pending;
@@ -163,7 +167,7 @@ void TestAccessibility::treeHoldsTheMenusAndTheEightPanelsOnly()
         for (int i = 0; i < iface->childCount(); ++i)
             pending << iface->child(i);
     }
-    QCOMPARE(seen, 8 + 4 * 4 + 4 * 2);
+    QCOMPARE(seen, 8 + 4 * 4 + 4 * 2 + 1);
 }
 
 void TestAccessibility::inputPanelsAreNamedAfterTheirMarker_data()
@@ -172,11 +176,13 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("marker");
     QTest::addColumn<QString>("valueName");
-    QTest::addColumn<double>("sliderValue");
-    QTest::newRow("triplo") << MarkerKind::triplo << "TRIPLO-TEST" << "Triplo-test" << "Triplo-test, risque 1/N" << 500.0;
-    QTest::newRow("afp") << MarkerKind::afp << "AFP" << "AFP" << "AFP (MoM)" << 1.0;
-    QTest::newRow("hcg") << MarkerKind::hcg << "B-HCG" << "Bêta-HCG" << "Bêta-HCG (MoM)" << 1.0;
-    QTest::newRow("e3") << MarkerKind::e3 << "Estriol" << "Estriol" << "Estriol (MoM)" << 1.0;
+    QTest::addColumn<QString>("sliderValue");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("triplo") << MarkerKind::triplo << "TRIPLO-TEST" << "Triplo-test" << "Triplo-test, risque 1/N" << "500"
+                            << "";
+    QTest::newRow("afp") << MarkerKind::afp << "AFP" << "AFP" << "AFP (MoM)" << "1 MoM" << " MoM";
+    QTest::newRow("hcg") << MarkerKind::hcg << "B-HCG" << "Bêta-HCG" << "Bêta-HCG (MoM)" << "1 MoM" << " MoM";
+    QTest::newRow("e3") << MarkerKind::e3 << "Estriol" << "Estriol" << "Estriol (MoM)" << "1 MoM" << " MoM";
 }
 
 void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
@@ -185,7 +191,8 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
     QFETCH(QString, caption);
     QFETCH(QString, marker);
     QFETCH(QString, valueName);
-    QFETCH(double, sliderValue);
+    QFETCH(QString, sliderValue);
+    QFETCH(QString, unit);
     const TInput input = InputOf(*F, kind);
     QAccessibleInterface* panel = Of(input.Panel);
     QCOMPARE(panel->role(), QAccessible::Grouping);
@@ -205,7 +212,13 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
     QAccessibleInterface* slider = panel->child(2);
     QCOMPARE(slider->object(), input.Slider);
     QCOMPARE(slider->role(), QAccessible::Slider);
-    QCOMPARE(slider->valueInterface()->currentValue().toDouble(), sliderValue);
+    // The slider's value in words, as the edit writes numbers: no number for a reader to speak
+    // its own way.
+    QCOMPARE(slider->text(QAccessible::Value), sliderValue);
+    QVERIFY(!slider->valueInterface());
+    // Before the first change the panel tells the edit's value (0) and no state yet.
+    QCOMPARE(panel->text(QAccessible::Description), "0" + unit + ", non évalué");
+    QCOMPARE(slider->text(QAccessible::Description), sliderValue + ", non évalué");
     // The edit sits in a strip that only lays it out: the panel is its parent.
     QAccessibleInterface* edit = panel->child(3);
     QCOMPARE(edit->object(), input.Edit);
@@ -214,6 +227,17 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
     QVERIFY(edit->state().editable);
     // Unfocused, an edit that holds 0 shows the digit 0; so does its text.
     QCOMPARE(ShownText(input.Edit), QStringLiteral("0"));
+
+    // The panel, the slider and the edit offer the two buttons' commands with their keys, first.
+    for (QAccessibleInterface* part : {panel, slider, edit}) {
+        QAccessibleActionInterface* actions = part->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames().mid(0, 2), (QStringList{"Aide : " + marker, "Valeur par défaut : " + marker}));
+        QCOMPARE(actions->keyBindingsForAction("Aide : " + marker),
+                 QStringList{kMarkerHelpKey.toString(QKeySequence::NativeText)});
+        QCOMPARE(actions->keyBindingsForAction("Valeur par défaut : " + marker),
+                 QStringList{kMarkerDefaultKey.toString(QKeySequence::NativeText)});
+    }
 }
 
 void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange_data()
@@ -221,14 +245,15 @@ void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange_data()
     QTest::addColumn<MarkerKind>("kind");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("words");
-    QTest::addColumn<double>("sliderValue");
-    QTest::newRow("N 249: low") << MarkerKind::triplo << 249.0 << "bas" << 249.0;
-    QTest::newRow("N 700: normal") << MarkerKind::triplo << 700.0 << "normal" << 700.0;
-    QTest::newRow("AFP 2.5: high") << MarkerKind::afp << 2.5 << "élevé" << 2.5;
-    QTest::newRow("AFP 0.5: low") << MarkerKind::afp << 0.5 << "bas" << 0.5;
-    QTest::newRow("hCG 0.2: very low") << MarkerKind::hcg << 0.2 << "très bas" << 0.2;
-    QTest::newRow("uE3 2: high") << MarkerKind::e3 << 2.0 << "élevé" << 2.0;
-    QTest::newRow("uE3 1: normal") << MarkerKind::e3 << 1.0 << "normal" << 1.0;
+    QTest::addColumn<QString>("valueWords");
+    QTest::addColumn<QString>("sliderWords");
+    QTest::newRow("N 249: low") << MarkerKind::triplo << 249.0 << "bas" << "249" << "249";
+    QTest::newRow("N 700: normal") << MarkerKind::triplo << 700.0 << "normal" << "700" << "700";
+    QTest::newRow("AFP 2.5: high") << MarkerKind::afp << 2.5 << "élevé" << "2,5 MoM" << "2,5 MoM";
+    QTest::newRow("AFP 0.5: low") << MarkerKind::afp << 0.5 << "bas" << "0,5 MoM" << "0,5 MoM";
+    QTest::newRow("hCG 0.2: very low") << MarkerKind::hcg << 0.2 << "très bas" << "0,2 MoM" << "0,2 MoM";
+    QTest::newRow("uE3 2: high") << MarkerKind::e3 << 2.0 << "élevé" << "2 MoM" << "2 MoM";
+    QTest::newRow("uE3 1: normal") << MarkerKind::e3 << 1.0 << "normal" << "1 MoM" << "1 MoM";
 }
 
 void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange()
@@ -236,25 +261,31 @@ void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange()
     QFETCH(MarkerKind, kind);
     QFETCH(double, value);
     QFETCH(QString, words);
-    QFETCH(double, sliderValue);
+    QFETCH(QString, valueWords);
+    QFETCH(QString, sliderWords);
     const TInput input = InputOf(*F, kind);
-    for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit})
-        QCOMPARE(Description(part), QStringLiteral("non évalué"));
+    QCOMPARE(Description(input.Edit), QStringLiteral("non évalué"));
 
     input.Edit->SetValue(static_cast<long double>(value));
-    for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit}) {
-        QCOMPARE(Description(part), words);
+    // The panel tells its value and state, the slider its own value and the state, the edit
+    // (whose text is the value) the state.
+    QCOMPARE(Description(input.Panel), valueWords + ", " + words);
+    QCOMPARE(Description(input.Slider), sliderWords + ", " + words);
+    QCOMPARE(Description(input.Edit), words);
+    QCOMPARE(Of(input.Slider)->text(QAccessible::Value), sliderWords);
+    for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit})
         QCOMPARE(EventsFor(part, QAccessible::DescriptionChanged), 1);
-    }
-    QCOMPARE(Of(input.Slider)->valueInterface()->currentValue().toDouble(), sliderValue);
     QCOMPARE(ShownText(input.Edit), input.Edit->DisplayText());
 
-    // Another value in the same state changes no description and signals nothing more.
+    // Another value in the same state: the panel's description follows the value, the edit's
+    // stays and signals nothing.
     gEvents.clear();
     const double same = kind == MarkerKind::triplo ? value - 1 : value + (words.endsWith(QLatin1String("bas")) ? -0.1 : 0.1);
     input.Edit->SetValue(static_cast<long double>(same));
-    QCOMPARE(Description(input.Panel), words);
-    QCOMPARE(EventsFor(input.Panel, QAccessible::DescriptionChanged), 0);
+    QVERIFY(Description(input.Panel).endsWith(", " + words));
+    QVERIFY(Description(input.Panel) != valueWords + ", " + words);
+    QCOMPARE(EventsFor(input.Panel, QAccessible::DescriptionChanged), 1);
+    QCOMPARE(Description(input.Edit), words);
     QCOMPARE(EventsFor(input.Edit, QAccessible::DescriptionChanged), 0);
 }
 
@@ -345,7 +376,7 @@ void TestAccessibility::editExposesTheTextItShows()
         int Step; // -1 before, 0 at, +1 after
         QString Piece;
         int Start;
-    } words[] = {{0, 0, "+", 0}, {0, 1, "2,5", 1}, {2, 0, "2,5", 1}, {2, -1, "+", 0}, {0, -1, "", 0}, {4, 0, "", 4},
+    } words[] = {{0, 0, "+", 0}, {0, 1, "2,5", 1}, {2, 0, "2,5", 1}, {2, -1, "+", 0}, {0, -1, "", -1}, {4, 0, "", 4},
                  {4, -1, "2,5", 1}};
     for (const auto& w : words) {
         const QString piece = w.Step < 0   ? text->textBeforeOffset(w.Offset, QAccessible::WordBoundary, &start, &end)
@@ -353,7 +384,7 @@ void TestAccessibility::editExposesTheTextItShows()
                                            : text->textAtOffset(w.Offset, QAccessible::WordBoundary, &start, &end);
         QCOMPARE(piece, w.Piece);
         QCOMPARE(start, w.Start);
-        QCOMPARE(end, w.Start + static_cast<int>(w.Piece.size()));
+        QCOMPARE(end, w.Start < 0 ? -1 : w.Start + static_cast<int>(w.Piece.size()));
     }
     QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end), QStringLiteral("+2,5"));
     // While the calculator is open, the edit shows the calculator's figure.
