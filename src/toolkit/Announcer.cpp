@@ -51,11 +51,18 @@ TAnnouncer::TAnnouncer(QWidget* parent)
     setGeometry(0, parent ? parent->height() : 0, 0, 0);
 }
 
-void TAnnouncer::Announce(const QString& text)
+void TAnnouncer::Announce(const QString& text, const QObject* about)
 {
     if (text.isEmpty())
         return;
-    FPending << text;
+    if (about) {
+        for (auto& [object, pending] : FPending)
+            if (object == about) {
+                pending = text;
+                return;
+            }
+    }
+    FPending.append({about, text});
     // After everything the current work posts, so that what it leads to is said with it.
     if (FPending.size() == 1)
         QCoreApplication::postEvent(this, new QEvent(kSayEvent), Qt::LowEventPriority);
@@ -71,7 +78,8 @@ bool TAnnouncer::event(QEvent* event)
     if (event->type() == kSayEvent) {
         // One text after the other, each ended as a sentence so that a reader pauses between.
         QString text;
-        for (const QString& piece : std::as_const(FPending)) {
+        for (const auto& [about, piece] : std::as_const(FPending)) {
+            (void)about;
             if (!text.isEmpty())
                 text += QStringLiteral(".,;:!?").contains(text.back()) ? QStringLiteral(" ") : QStringLiteral(". ");
             text += piece;

@@ -7,8 +7,9 @@
 // so a changed description or label alone is never heard.
 
 #include <QString>
-#include <QStringList>
+#include <QList>
 #include <QWidget>
+#include <utility>
 
 // The notification: its accessible name is the text last announced.
 class TAnnouncement : public QWidget
@@ -35,8 +36,9 @@ public:
     explicit TAnnouncer(QWidget* parent);
 
     // Queues a text. What is queued while the program handles one event (and what that event
-    // posts) is said at once, in the order queued, once that work is over.
-    void Announce(const QString& text);
+    // posts) is said at once, in the order queued, once that work is over. A text about an
+    // object replaces the one queued about it (a display that changed twice is told once).
+    void Announce(const QString& text, const QObject* about = nullptr);
     // The text last said.
     QString Text() const;
     TAnnouncement* Announcement() const { return FAnnouncement; }
@@ -46,5 +48,5 @@ protected:
 
 private:
     TAnnouncement* FAnnouncement;
-    QStringList FPending;
+    QList<std::pair<const QObject*, QString>> FPending;
 };

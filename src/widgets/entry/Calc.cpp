@@ -609,7 +609,7 @@ void TPopupCalculator::ShowAt(QPoint origin)
     TPopupWindow::ShowAt(origin);
     // The drop-down never takes the focus: a screen reader hears that it opened, and its display.
     if (Editor())
-        TAnnouncer::Of(Editor())->Announce(kCalculatorOpened.arg(GetPopupText()));
+        TAnnouncer::Of(Editor())->Announce(kCalculatorOpened.arg(GetPopupText()), this);
 }
 
 void TPopupCalculator::RepaintOnTextChange()
@@ -617,5 +617,5 @@ void TPopupCalculator::RepaintOnTextChange()
     RepaintEditor();
     // The edit shows the display; a screen reader hears it as it changes.
     if (Shown() && Editor())
-        TAnnouncer::Of(Editor())->Announce(GetPopupText());
+        TAnnouncer::Of(Editor())->Announce(GetPopupText(), this);
 }

@@ -3,6 +3,7 @@
 // changes; and the commands that the keyboard alone reaches.
 
 #include "Announcer.h"
+#include "Calc.h"
 #include "DisplayAccessibility.h"
 #include "FormatSettings.h"
 #include "SerolisApplication.h"
@@ -13,7 +14,9 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QSpontaneKeyEvent>
 #include <memory>
 
 namespace {
@@ -100,6 +103,12 @@ private slots:
     void resultPanelsExposeFindingActionAndLamp_data();
     void resultPanelsExposeFindingActionAndLamp();
     void editExposesTheTextItShows();
+    void editReadsItsTextAsQtsLineEdit_data();
+    void editReadsItsTextAsQtsLineEdit();
+    void announcesTheFocusedAlertAndTheChangedFindings();
+    void announcesASliderMovedByKeyboard();
+    void calculatorIsAnnouncedAndItsKeysNamed();
+    void altHeldForAnotherKeyNeverOpensTheMenus();
     void captionButtonsPressLikeAClick();
     void keysReachTheCaptionButtons_data();
     void keysReachTheCaptionButtons();
@@ -464,6 +473,244 @@ void TestAccessibility::tabOrderStaysAsDesigned()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected[i % expected.size()]);
     }
+}
+
+void TestAccessibility::editReadsItsTextAsQtsLineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("cursor");
+    // As typed (the caret at the end or inside) and as shown once left.
+    QTest::newRow("2,6 typed") << "2,6" << true << 3;
+    QTest::newRow("2,6, caret after 2") << "2,6" << true << 1;
+    QTest::newRow("0,5 typed") << "0,5" << true << 3;
+    QTest::newRow("one digit") << "7" << true << 1;
+    QTest::newRow("exponent") << "1,25E3" << true << 2;
+    QTest::newRow("grouped, shown") << QStringLiteral("12\u202F000") << false << 0;
+    QTest::newRow("decimals, shown") << "2,46" << false << 0;
+}
+
+void TestAccessibility::editReadsItsTextAsQtsLineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, focused);
+    QFETCH(int, cursor);
+    TCalcEdit* edit = F->edit_afp;
+    if (focused) {
+        edit->setFocus();
+        QTRY_VERIFY(edit->Editing());
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    } else {
+        edit->SetText(text);
+        QVERIFY(!edit->Editing());
+        QCOMPARE(edit->DisplayText(), text);
+    }
+    // Qt's own line edit, holding the same text with the caret at the same place.
+    QLineEdit qt(text);
+    qt.setCursorPosition(cursor);
+    QAccessibleTextInterface* theirs = Of(&qt)->textInterface();
+    QAccessibleTextInterface* ours = Of(edit)->textInterface();
+    QCOMPARE(ours->characterCount(), theirs->characterCount());
+    QCOMPARE(ours->cursorPosition(), theirs->cursorPosition());
+    const int length = static_cast<int>(text.size());
+    for (int offset = -2; offset <= length + 1; ++offset) {
+        const int at = offset == -2 ? cursor : offset == -1 ? length : offset;
+        QCOMPARE(ours->text(std::max(offset, 0), length), theirs->text(std::max(offset, 0), length));
+        for (QAccessible::TextBoundaryType type :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+              QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+            const QByteArray where = QStringLiteral("offset %1, boundary %2").arg(offset).arg(type).toUtf8();
+            int ourStart = 0, ourEnd = 0, theirStart = 0, theirEnd = 0;
+            QCOMPARE(ours->textBeforeOffset(offset, type, &ourStart, &ourEnd),
+                     theirs->textBeforeOffset(offset, type, &theirStart, &theirEnd));
+            QVERIFY2(ourStart == theirStart && ourEnd == theirEnd, where.constData());
+            QCOMPARE(ours->textAfterOffset(offset, type, &ourStart, &ourEnd),
+                     theirs->textAfterOffset(offset, type, &theirStart, &theirEnd));
+            QVERIFY2(ourStart == theirStart && ourEnd == theirEnd, where.constData());
+            // Qt 6.4's own reading of the word or sentence at the end never returns: there the
+            // piece is empty, at the end.
+            if (at == length && (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary)) {
+                QCOMPARE(ours->textAtOffset(offset, type, &ourStart, &ourEnd), QString());
+                QVERIFY2(ourStart == length && ourEnd == length, where.constData());
+                continue;
+            }
+            QCOMPARE(ours->textAtOffset(offset, type, &ourStart, &ourEnd),
+                     theirs->textAtOffset(offset, type, &theirStart, &theirEnd));
+            QVERIFY2(ourStart == theirStart && ourEnd == theirEnd, where.constData());
+        }
+        // The attributes run over the whole text (Qt's line edit answers an empty run, which
+        // Orca takes for a text one character shorter); outside it, an empty run at the offset.
+        int start = 0, end = 0;
+        QCOMPARE(ours->attributes(offset, &start, &end), QString());
+        if (offset >= 0 && offset <= length)
+            QVERIFY2(start == 0 && end == length, qPrintable(QString::number(offset)));
+        else
+            QVERIFY2(start == offset && end == offset, qPrintable(QString::number(offset)));
+    }
+}
+
+void TestAccessibility::announcesTheFocusedAlertAndTheChangedFindings()
+{
+    TAnnouncer* announcer = TAnnouncer::Of(F.get());
+    QAccessibleInterface* status = Of(announcer);
+    QCOMPARE(status->text(QAccessible::Name), TAnnouncer::kName);
+    auto shows = [&] { return EventsFor(announcer->Announcement(), QAccessible::ObjectShow); };
+
+    // Typed into the AFP edit: one announcement once the typing settles, the alert with the
+    // value first, then every result panel (all of them changed since the start).
+    F->edit_afp->setFocus();
+    QTRY_VERIFY(F->edit_afp->Editing());
+    gEvents.clear();
+    QTest::keyClicks(F->edit_afp, QStringLiteral("2,6"));
+    QTRY_COMPARE(shows(), 1);
+    const QString typed = QStringLiteral(
+        "AFP 2,6 MoM : élevé. Faux positifs : aucun diagnostic. Aberrations chromosomiques : aucun diagnostic. "
+        "Malformations : aucun diagnostic. Pathologie Obstétricale : Mort Foetale in Utéro (MFIU), conduite à tenir : "
+        "Echographie.");
+    QCOMPARE(announcer->Text(), typed);
+    // The notification is what the status area holds, named by the text.
+    QCOMPARE(status->childCount(), 1);
+    QCOMPARE(status->child(0)->role(), QAccessible::Notification);
+    QCOMPARE(status->child(0)->text(QAccessible::Name), typed);
+
+    // A change that leaves the state and the findings as they were says nothing.
+    gEvents.clear();
+    QTest::keyClick(F->edit_afp, Qt::Key_Backspace);
+    QTest::keyClicks(F->edit_afp, QStringLiteral("7"));
+    QTest::qWait(2 * kAnnounceSettleMs);
+    QCOMPARE(shows(), 0);
+
+    // "T21" from the menu, the keyboard on the B-HCG panel: its alert and the panels.
+    F->panel_hcg->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), F->panel_hcg);
+    gEvents.clear();
+    F->MenuEntries.value(QStringLiteral("T21"))->trigger();
+    QTRY_COMPARE(shows(), 1);
+    QCOMPARE(announcer->Text(),
+             QStringLiteral("Bêta-HCG 2 MoM : élevé. Faux positifs : Déficit congénital en AFP, conduite à tenir : Pas de "
+                            "conséquence foetale. Aberrations chromosomiques : T21, conduite à tenir : Caryotype. "
+                            "Malformations : Syndrôme de Williams, conduite à tenir : Echo Cardio. Pathologie "
+                            "Obstétricale : aucun diagnostic."));
+
+    // Ctrl+0 on the panel: hCG back to 1 MoM. Rule 7 decided "T21" and decides now: no result
+    // panel changed, only the alert is told.
+    gEvents.clear();
+    QTest::keySequence(F->panel_hcg, kMarkerDefaultKey);
+    QTRY_COMPARE(shows(), 1);
+    QCOMPARE(announcer->Text(), QStringLiteral("Bêta-HCG 1 MoM : normal."));
+}
+
+void TestAccessibility::announcesASliderMovedByKeyboard()
+{
+    TAnnouncer* announcer = TAnnouncer::Of(F.get());
+    F->edit_afp->SetValue(1);
+    QTest::qWait(2 * kAnnounceSettleMs);
+    F->Track_afp->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), F->Track_afp);
+    gEvents.clear();
+    // One step: the value in words, the state unchanged.
+    QTest::keyClick(F->Track_afp, Qt::Key_Right);
+    QTRY_COMPARE(EventsFor(announcer->Announcement(), QAccessible::ObjectShow), 1);
+    QCOMPARE(announcer->Text(), QStringLiteral("1,1 MoM"));
+    // Steps in a row are told as they end; crossing the threshold tells the state.
+    gEvents.clear();
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(F->Track_afp, Qt::Key_Right);
+    QTRY_COMPARE(EventsFor(announcer->Announcement(), QAccessible::ObjectShow), 1);
+    QVERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 1,8 MoM : normal")) ||
+                 announcer->Text().startsWith(QStringLiteral("1,8 MoM")),
+             qPrintable(announcer->Text()));
+    gEvents.clear();
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    QTRY_COMPARE(EventsFor(announcer->Announcement(), QAccessible::ObjectShow), 1);
+    QVERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 2,4 MoM : normal")) ||
+                 announcer->Text().startsWith(QStringLiteral("2,4 MoM")),
+             qPrintable(announcer->Text()));
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    QTRY_VERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 2,6 MoM : élevé.")), qPrintable(announcer->Text()));
+}
+
+void TestAccessibility::calculatorIsAnnouncedAndItsKeysNamed()
+{
+    TAnnouncer* announcer = TAnnouncer::Of(F.get());
+    TCalcEdit* edit = F->edit_afp;
+    edit->SetValue(2.5L);
+    QTest::qWait(2 * kAnnounceSettleMs);
+    edit->setFocus();
+    QTRY_VERIFY(edit->Editing());
+    gEvents.clear();
+    // F4 opens it as Alt+Down does: it is announced with its display.
+    QTest::keyClick(edit, Qt::Key_F4);
+    QVERIFY(edit->PopupVisible());
+    QTRY_COMPARE(announcer->Text(), kCalculatorOpened.arg(QStringLiteral("2,5")));
+    // Its display is read as it changes.
+    QTest::keyClicks(edit, QStringLiteral("*4"));
+    QTRY_COMPARE(announcer->Text(), QStringLiteral("4"));
+    QTest::keyClick(edit, Qt::Key_F4); // closes it, taking its figure
+    QVERIFY(!edit->PopupVisible());
+    QCOMPARE(edit->text(), QStringLiteral("4"));
+
+    // Every key in words, none in the captions' shorthand.
+    QAccessibleInterface* calculator = Of(edit->Popup());
+    QCOMPARE(calculator->text(QAccessible::Name), QStringLiteral("Calculatrice"));
+    QStringList names;
+    for (int i = 0; i < calculator->childCount(); ++i)
+        for (int k = 0; k < calculator->child(i)->childCount(); ++k)
+            names << calculator->child(i)->child(k)->text(QAccessible::Name);
+    for (int i = 0; i < calculator->childCount(); ++i)
+        if (calculator->child(i)->role() == QAccessible::Button)
+            names << calculator->child(i)->text(QAccessible::Name);
+    QCOMPARE(names.size(), 22);
+    for (const QString& name : names)
+        QVERIFY2(!name.isEmpty() && name != QLatin1String("sqrt") && name != QLatin1String("<-")
+                     && name != QLatin1String("1/x"),
+                 qPrintable(names.join(u'|')));
+    for (const char* name : {"Racine carrée", "Effacer le dernier chiffre", "Inverse", "Changer de signe", "Virgule"})
+        QVERIFY2(names.contains(QString::fromUtf8(name)), name);
+}
+
+void TestAccessibility::altHeldForAnotherKeyNeverOpensTheMenus()
+{
+    TCalcEdit* edit = F->edit_afp;
+    edit->setFocus();
+    QTRY_VERIFY(edit->Editing());
+    // A key as the window system presses it: the focused widget is asked first whether it
+    // overrides a shortcut (straight from the window system), then gets the press.
+    auto override = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::ShortcutOverride, key, modifiers);
+        event.ignore(); // until a widget takes it
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(QApplication::focusWidget(), &event); // as the window system sends it
+    };
+    auto send = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, key, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    auto menusActive = [&] { return F->MainMenu1->activeAction() != nullptr || F->MainMenu1->hasFocus(); };
+
+    // Alt+Down with Alt's release handed on before the Down it was held for, as a screen reader
+    // that holds each key may do: the menus stay closed and the calculator opens.
+    for (int round = 0; round < 2; ++round) {
+        override(Qt::Key_Alt, Qt::AltModifier);
+        send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        override(Qt::Key_Down, Qt::AltModifier);
+        send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QVERIFY(!menusActive());
+        send(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        send(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QVERIFY(!menusActive());
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->PopupVisible(), round == 0);
+    }
+    // Alt alone still takes the keyboard to the menus.
+    override(Qt::Key_Alt, Qt::AltModifier);
+    send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QTRY_VERIFY(menusActive());
 }
 
 int main(int argc, char* argv[])
