@@ -261,8 +261,11 @@ void TWindowAccessibility::Refresh()
     // What changed is told once the values have settled: after the whole event that changed
     // them (a profile sets four values, a value off the slider's grid runs the interpretation
     // twice) and once the user pauses, so that a value typed or stepped through is told as it
-    // ends, not at each key.
-    FSettle.start();
+    // ends, not at each key. A change back to what was told tells nothing.
+    if (Said() == FSaid)
+        FSettle.stop();
+    else
+        FSettle.start();
 }
 
 void TWindowAccessibility::AnnounceChanges()
@@ -292,11 +295,18 @@ void TWindowAccessibility::AnnounceChanges()
     Remember();
 }
 
-void TWindowAccessibility::Remember()
+TWindowAccessibility::TSaid TWindowAccessibility::Said() const
 {
+    TSaid said;
     for (const TInput& input : Inputs())
-        FSaid.Inputs[Index(input.Kind)] = {AlertWords(input.Panel), SliderValueWords(input.Slider)};
+        said.Inputs[Index(input.Kind)] = {AlertWords(input.Panel), SliderValueWords(input.Slider)};
     const auto results = Results();
     for (std::size_t i = 0; i < results.size(); ++i)
-        FSaid.Findings[i] = {NameOf(results[i].Finding), NameOf(results[i].Action)};
+        said.Findings[i] = {NameOf(results[i].Finding), NameOf(results[i].Action)};
+    return said;
+}
+
+void TWindowAccessibility::Remember()
+{
+    FSaid = Said();
 }

@@ -87,17 +87,21 @@ private:
     std::array<TResult, kCategoryCount> Results() const;
 
     void AnnounceChanges();
-    // What the announcements stand on now.
+    // Takes what the window shows now as told.
     void Remember();
 
     TForm1& F;
     TAnnouncer* FAnnouncer;
     QTimer FSettle;
     int FHandling = 0; // change handlers of the inputs running, nested
-    // What was last told: per input its alert words and its slider's value, per result panel its
-    // finding and action.
-    struct {
+    // What announcements tell: per input its alert words and its slider's value, per result
+    // panel its finding and action.
+    struct TSaid {
         std::array<std::pair<QString, QString>, kMarkerCount> Inputs;
         std::array<std::pair<QString, QString>, kCategoryCount> Findings;
-    } FSaid;
+        bool operator==(const TSaid&) const = default;
+    };
+    // As the window shows it now.
+    TSaid Said() const;
+    TSaid FSaid; // as last told
 };

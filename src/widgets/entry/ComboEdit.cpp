@@ -834,7 +834,9 @@ void TCustomComboEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (IsClickKey(key, mods)) {
-        if (ButtonEnabled())
+        if (FClickKeyTaken)
+            FClickKeyTaken = false; // its action ran as the key came
+        else if (ButtonEnabled())
             RunButtonAction();
         event->accept();
         return;
@@ -1092,9 +1094,18 @@ bool TCustomComboEdit::event(QEvent* event)
         return true;
     }
     if (event->type() == QEvent::ShortcutOverride) {
-        // The keys of the drop-down are the edit's, whatever shortcut the window has.
+        // The keys of the drop-down are the edit's, whatever shortcut the window has. A key
+        // straight from the window system runs the button's action at once: a screen reader
+        // holds the press itself back until it has heard of it, and Qt's bridge then hands it on
+        // late, after Alt's release, or (when the reader answered too late) not at all. The
+        // press that follows does nothing more.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (IsClickKey(key->key(), key->modifiers())) {
+            if (event->spontaneous()) {
+                FClickKeyTaken = true;
+                if (ButtonEnabled())
+                    WithChangesHeld([this] { RunButtonAction(); });
+            }
             event->accept();
             return true;
         }

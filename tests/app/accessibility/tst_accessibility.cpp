@@ -693,11 +693,13 @@ void TestAccessibility::altHeldForAnotherKeyNeverOpensTheMenus()
     auto menusActive = [&] { return F->MainMenu1->activeAction() != nullptr || F->MainMenu1->hasFocus(); };
 
     // Alt+Down with Alt's release handed on before the Down it was held for, as a screen reader
-    // that holds each key may do: the menus stay closed and the calculator opens.
+    // that holds each key may do: the menus stay closed, the calculator opens (then closes), once.
     for (int round = 0; round < 2; ++round) {
         override(Qt::Key_Alt, Qt::AltModifier);
         send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
         override(Qt::Key_Down, Qt::AltModifier);
+        // The key as it came opens (or closes) the calculator: its press may come late, or never.
+        QCOMPARE(edit->PopupVisible(), round == 0);
         send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
         QVERIFY(!menusActive());
         send(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
