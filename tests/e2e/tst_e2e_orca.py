@@ -64,6 +64,13 @@ class Session:
         """The menus and drop-downs shown: windows the window manager does not frame."""
         return [w for w in self.p.x.windows() if w.popup and w.width > 3 and w.height > 3]
 
+    def press(self, combination):
+        """Presses a key combination as a user does, modifier first, released last; without
+        xdotool's --clearmodifiers, which releases and presses again modifiers it believes held."""
+        keys = combination.split("+")
+        self.p.xdotool("keydown", "--delay", "40", *keys)
+        self.p.xdotool("keyup", "--delay", "40", *reversed(keys))
+
     def calculator_shown(self):
         return [w for w in self.popups() if (w.width, w.height) == CALCULATOR_SIZE]
 
@@ -79,7 +86,8 @@ class Session:
     def typed_value(self, since):
         p = self.p
         # The keyboard starts on the B-HCG panel; four tabs reach the AFP edit.
-        p.keys("Tab", "Tab", "Tab", "Tab")
+        for _ in range(4):
+            self.press("Tab")
         self.wait_said(contains("AFP (MoM)"), since, "the AFP edit read when it takes the focus")
         typed = self.orca.mark()
         p.type("2,6")
@@ -91,21 +99,21 @@ class Session:
 
     def value_read_whole(self, since):
         p = self.p
-        p.keys("Tab")
+        self.press("Tab")
         self.wait_said(contains("AFP (MoM)", "glissière"), since, "the AFP slider read")
         back = self.orca.mark()
-        p.keys("shift+Tab")
+        self.press("shift+Tab")
         self.wait_said(contains("AFP (MoM)", "texte"), back, "the AFP edit read again")
         self.wait_said(lambda s: re.search(r"(^|\s)2,6(\s|$|\.)", s) is not None, back,
                        "the typed value read whole")
         check(not any(cut_value("2,6")(s) for s in self.orca.said(back)),
               f"the value read cut: {self.orca.said(back)}")
         where = self.orca.mark()
-        p.keys("KP_Enter")  # Orca's "where am I" (desktop layout)
+        self.press("KP_Enter")  # Orca's "where am I" (desktop layout)
         self.wait_said(contains("2,6"), where, "'where am I' reads the value")
 
     def default_value(self, since):
-        self.p.keys("ctrl+0")
+        self.press("ctrl+0")
         self.wait_said(contains("AFP", "1", "normal"), since, "Ctrl+0: the AFP alert spoken with its value")
         # (0, 1, 0, 0): rules 1, 10 and 11.
         self.wait_said(contains("Malformations", "Syndrome de Smith-Lemli-Opitz (SLO)"), since,
@@ -114,9 +122,11 @@ class Session:
     def profile(self, since):
         p = self.p
         path = self.probe.path("T21")
-        keys = ["alt+" + key_name(Probe.accelerator(self.probe.menus[path[0]][1]))] + \
-               [key_name(Probe.accelerator(self.probe.menus[e][1])) for e in path[1:]]
-        p.keys(*keys)
+        # The menu first, then its entry once it shows.
+        self.press("alt+" + key_name(Probe.accelerator(self.probe.menus[path[0]][1])))
+        wait_for(self.menus_shown, SPEECH_TIMEOUT, "the profiles' menu")
+        for entry in path[1:]:
+            self.press(key_name(Probe.accelerator(self.probe.menus[entry][1])))
         wait_for(lambda: p.title() == "T21", SPEECH_TIMEOUT, "the window named after the T21 profile")
         chosen = since
         # From (0, 1, 0, 0) to (100, 0.5, 2, 1): the false positives, chromosomal and malformation
@@ -131,11 +141,12 @@ class Session:
     def calculator(self, since):
         p = self.p
         # The keyboard is back in the AFP edit (0,5).
-        p.keys("alt+Down")
+        self.press("alt+Down")
         wait_for(self.calculator_shown, SPEECH_TIMEOUT, "Alt+Down: the calculator")
         self.wait_said(contains("Calculatrice"), since, "the calculator announced when it opens")
         keyed = self.orca.mark()
-        p.keys("2", "asterisk", "3", "Return")
+        for key in ("2", "asterisk", "3", "Return"):
+            self.press(key)
         wait_for(lambda: not self.calculator_shown(), SPEECH_TIMEOUT, "Enter: the calculator to close")
         self.wait_said(contains("6"), keyed, "the calculator's result read")
         # The result is AFP's value now: its alert follows, with the value.
@@ -148,11 +159,11 @@ class Session:
         # nothing else, each closing leave no window open.
         for i in range(TOGGLES):
             opening, closing = ("alt+Down", "F4") if i % 2 == 0 else ("F4", "alt+Down")
-            p.keys(opening)
+            self.press(opening)
             wait_for(lambda: self.calculator_shown() or self.menus_shown(), SPEECH_TIMEOUT,
                      f"{opening} (#{i + 1}): the calculator")
             check(not self.menus_shown(), f"{opening} (#{i + 1}) opened a menu")
-            p.keys(closing)
+            self.press(closing)
             wait_for(lambda: not self.popups(), SPEECH_TIMEOUT, f"{closing} (#{i + 1}): the calculator to close")
             p.settle()
             check(not self.popups(), f"after {closing} (#{i + 1}) a menu is open")

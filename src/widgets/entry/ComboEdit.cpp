@@ -834,8 +834,8 @@ void TCustomComboEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (IsClickKey(key, mods)) {
-        if (FClickKeyTaken)
-            FClickKeyTaken = false; // its action ran as the key came
+        if (FClickKeysTaken > 0)
+            --FClickKeysTaken; // its action ran as the key came
         else if (ButtonEnabled())
             RunButtonAction();
         event->accept();
@@ -948,6 +948,7 @@ void TCustomComboEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     const bool windowOnly = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    FClickKeysTaken = 0; // a press still on its way goes elsewhere now
     if (PopupVisible()) {
         QWidget* now = QApplication::focusWidget();
         const bool stays = !windowOnly && now
@@ -1102,7 +1103,7 @@ bool TCustomComboEdit::event(QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (IsClickKey(key->key(), key->modifiers())) {
             if (event->spontaneous()) {
-                FClickKeyTaken = true;
+                ++FClickKeysTaken;
                 if (ButtonEnabled())
                     WithChangesHeld([this] { RunButtonAction(); });
             }

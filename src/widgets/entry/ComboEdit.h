@@ -325,7 +325,7 @@ private:
     bool FReadOnly = false;
     bool FDirectInput = true;
     bool FLocked = false; // the open drop-down made the text box read-only
-    bool FClickKeyTaken = false; // the click key's action ran when the window system sent the key
+    int FClickKeysTaken = 0; // click keys whose action ran when the window system sent them, press to come
     bool FAlwaysEnableButton = false;
     bool FAlwaysShowPopup = false;
     bool FAutoSelect = true;

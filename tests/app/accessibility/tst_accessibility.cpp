@@ -708,6 +708,21 @@ void TestAccessibility::altHeldForAnotherKeyNeverOpensTheMenus()
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(edit->PopupVisible(), round == 0);
     }
+    // F4 twice in a row, both presses handed on after both keys came: it opens and closes, once.
+    QVERIFY(!edit->PopupVisible());
+    override(Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(edit->PopupVisible());
+    override(Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(!edit->PopupVisible());
+    send(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    send(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(!edit->PopupVisible());
+    // A press that no key announced (sent by a program) does its work itself.
+    send(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(edit->PopupVisible());
+    send(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(!edit->PopupVisible());
+
     // Alt alone still takes the keyboard to the menus.
     override(Qt::Key_Alt, Qt::AltModifier);
     send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
