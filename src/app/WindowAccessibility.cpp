@@ -184,8 +184,10 @@ std::array<TWindowAccessibility::TResult, kCategoryCount> TWindowAccessibility::
 
 QString TWindowAccessibility::ValueWords(const TInput& input)
 {
-    // The number the panel is judged by, as its edit shows it once left.
-    return NumberWords(input.Edit->Value()) + WordsFor(input.Kind).Unit;
+    // The number the panel was judged by, as its edit shows it once left. (Never read through
+    // the edit's value here: that reads its text again, which is the calculator's display while
+    // the calculator is open.)
+    return input.Edit->DisplayText() + WordsFor(input.Kind).Unit;
 }
 
 QString TWindowAccessibility::InputDescription(const TInput& input)
@@ -215,6 +217,10 @@ TWindowAccessibility::TWindowAccessibility(TForm1& form)
         TCapBtn* close = input.Panel->Button(capClose);
         close->setAccessibleName(QStringLiteral("Valeur par défaut : ") + words.Name);
         close->setProperty(kAccessibleShortcutProperty, kMarkerDefaultKey);
+        // The panel's and the slider's descriptions tell values, which may change without notice
+        // (the calculator's display is taken back): they are worked out as they are read.
+        SetAccessibleDescriber(input.Panel, [input] { return InputDescription(input); });
+        SetAccessibleDescriber(input.Slider, [input] { return SliderDescription(input); });
         // The keys of the two buttons work on the panel, its slider and its edit: each offers them.
         for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit})
             SetAccessibleCommands(part, {help, close});
@@ -252,8 +258,14 @@ TWindowAccessibility::TWindowAccessibility(TForm1& form)
 void TWindowAccessibility::Refresh()
 {
     for (const TInput& input : Inputs()) {
-        SetDescription(input.Panel, InputDescription(input));
-        SetDescription(input.Slider, SliderDescription(input));
+        for (const auto& [part, description] : {std::pair<QWidget*, QString>{input.Panel, InputDescription(input)},
+                                                {input.Slider, SliderDescription(input)}}) {
+            QString& told = FDescribed[part];
+            if (told != description) {
+                told = description;
+                NotifyAccessibleDescriptionChanged(part);
+            }
+        }
         SetDescription(input.Edit, AlertWords(input.Panel));
     }
     for (const TResult& result : Results())

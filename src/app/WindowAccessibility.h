@@ -20,6 +20,7 @@
 
 #include "ProfileTypes.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -93,6 +94,7 @@ private:
     TForm1& F;
     TAnnouncer* FAnnouncer;
     QTimer FSettle;
+    QHash<QWidget*, QString> FDescribed; // the panels' and sliders' descriptions as last signalled
     int FHandling = 0; // change handlers of the inputs running, nested
     // What announcements tell: per input its alert words and its slider's value, per result
     // panel its finding and action.

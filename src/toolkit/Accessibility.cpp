@@ -5,6 +5,7 @@
 #include "SpeedButton.h"
 
 #include <QAccessibleActionInterface>
+#include <QHash>
 #include <QPointer>
 #include <algorithm>
 #include <vector>
@@ -24,6 +25,12 @@ QList<QAccessibleInterface*> Commands(const QWidget* widget)
             commands << iface;
     }
     return commands;
+}
+
+QHash<const QWidget*, std::function<QString()>>& Describers()
+{
+    static QHash<const QWidget*, std::function<QString()>> describers;
+    return describers;
 }
 
 std::vector<const QMetaObject*>& Decorations()
@@ -145,6 +152,19 @@ void SetAccessibleCommands(QWidget* widget, const QList<QWidget*>& buttons)
     widget->setProperty(kCommandsProperty, list);
 }
 
+void SetAccessibleDescriber(QWidget* widget, std::function<QString()> describe)
+{
+    if (!Describers().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [widget] { Describers().remove(widget); });
+    Describers().insert(widget, std::move(describe));
+}
+
+void NotifyAccessibleDescriptionChanged(QWidget* widget)
+{
+    QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 void NotifyAccessibleNameChanged(QWidget* widget)
 {
     if (!widget->accessibleName().isEmpty())
@@ -212,6 +232,16 @@ QAccessibleInterface* TAccessibleContainer::childAt(int x, int y) const
             return iface;
     }
     return nullptr;
+}
+
+QString TAccessibleContainer::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Description) {
+        const auto describer = Describers().constFind(widget());
+        if (describer != Describers().constEnd())
+            return (*describer)();
+    }
+    return QAccessibleWidget::text(t);
 }
 
 QStringList TAccessibleContainer::actionNames() const

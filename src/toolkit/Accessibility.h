@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QMetaObject;
 class QWidget;
@@ -34,6 +35,12 @@ void NotifyAccessibleNameChanged(QWidget* widget);
 // keys: commands whose buttons take no focus, offered where the keyboard is.
 void SetAccessibleCommands(QWidget* widget, const QList<QWidget*>& buttons);
 
+// Gives `widget` a description worked out whenever a reader asks for it, so that it never lags
+// behind what it tells (a value that changes without notice). Its changes are signalled with
+// NotifyAccessibleDescriptionChanged.
+void SetAccessibleDescriber(QWidget* widget, std::function<QString()> describe);
+void NotifyAccessibleDescriptionChanged(QWidget* widget);
+
 // The widgets a screen reader sees as the children of `container`, in reading order.
 QList<QWidget*> AccessibleChildWidgets(const QWidget* container);
 // The interface of the nearest ancestor of `widget` that the tree shows, or null for a window.
@@ -52,6 +59,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
 
+    QString text(QAccessible::Text t) const override;
     QStringList actionNames() const override;
     void doAction(const QString& action) override;
     QStringList keyBindingsForAction(const QString& action) const override;
