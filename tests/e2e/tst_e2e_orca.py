@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End-to-end test of the real serolis binary with the real screen reader: Orca itself, in French,
 driven by keyboard as a blind clinician would, judged by what it says (its debug file's "SPEECH
-OUTPUT" lines). A typed value read whole when the focus comes back to its edit and by "where am I";
+OUTPUT" lines). A panel read with its value; a slider's value read in the locale's format with its
+unit; a typed value read whole when the focus comes back to its edit and by "where am I";
 an input's alert spoken when it changes, with its value; the findings of the result panels that
 changed spoken with their titles, after typing a value, after Ctrl+0 and after "Profils" -> "T21";
 the calculator announced when it opens and its result read; fifty Alt+Down and F4 in a row that
@@ -82,6 +83,7 @@ class Session:
     def start(self, since):
         # The first focus: the B-HCG panel, with its value and its state.
         self.wait_said(contains("B-HCG"), since, "the focused panel read")
+        self.wait_said(contains("0 MoM, non évalué"), since, "the panel's value and state read")
 
     def typed_value(self, since):
         p = self.p
@@ -101,6 +103,9 @@ class Session:
         p = self.p
         self.press("Tab")
         self.wait_said(contains("AFP (MoM)", "glissière"), since, "the AFP slider read")
+        # Its value in the locale's format with its unit, never as Orca would write a number.
+        self.wait_said(contains("2,6 MoM, élevé"), since, "the slider's value read as 2,6 MoM")
+        check(not any("2.6" in s for s in self.orca.said(since)), f"a value read 2.6: {self.orca.said(since)}")
         back = self.orca.mark()
         self.press("shift+Tab")
         self.wait_said(contains("AFP (MoM)", "texte"), back, "the AFP edit read again")
