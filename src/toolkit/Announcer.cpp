@@ -6,6 +6,8 @@
 namespace {
 
 const QEvent::Type kSayEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+// Further down than any window reaches.
+constexpr int kBelowEverythingPx = 32000;
 
 } // namespace
 
@@ -48,7 +50,7 @@ TAnnouncer::TAnnouncer(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // No extent, below everything the window shows: it paints nothing and comes last in reading
     // order.
-    setGeometry(0, parent ? parent->height() : 0, 0, 0);
+    setGeometry(0, kBelowEverythingPx, 0, 0);
 }
 
 void TAnnouncer::Announce(const QString& text, const QObject* about)
