@@ -7,6 +7,7 @@
 #include "IconFiles.h"
 #include "IdeasFile.h"
 #include "MainMenu.h"
+#include "MenuBar.h"
 #include "ReferenceDocuments.h"
 #include "ReportCommands.h"
 #include "SerolisApplication.h"
@@ -200,6 +201,7 @@ TForm1::TForm1(QWidget* parent)
     setFont(WindowFont());
     ProgramFile = QCoreApplication::applicationFilePath();
 
+    setMenuBar(new TMenuBar(this));
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MenuEntries = BuildMainMenu(*MainMenu1);

@@ -1,35 +1,45 @@
 #include "WindowAccessibility.h"
 
 #include "Accessibility.h"
+#include "Announcer.h"
 #include "DisplayAccessibility.h"
 #include "EntryAccessibility.h"
+#include "FormatSettings.h"
 #include "Unit1.h"
 #include "WindowKeyboard.h"
 
-#include <QAccessibleValueInterface>
-#include <QLocale>
+#include <QApplication>
 #include <array>
-#include <cmath>
 
 namespace {
 
 // The slider's position stands for position / scale in the marker's unit.
 constexpr char kValueScaleProperty[] = "accessibleValueScale";
+constexpr char kValueUnitProperty[] = "accessibleValueUnit";
 
 struct TMarkerWords {
     QString Name;  // of the marker, short
     QString Value; // the slider's and the edit's name: the marker and its unit
+    QString Unit;  // after a value, with its space
 };
 
 TMarkerWords WordsFor(MarkerKind kind)
 {
     switch (kind) {
-    case MarkerKind::triplo: return {QStringLiteral("Triplo-test"), QStringLiteral("Triplo-test, risque 1/N")};
-    case MarkerKind::afp: return {QStringLiteral("AFP"), QStringLiteral("AFP (MoM)")};
-    case MarkerKind::hcg: return {QStringLiteral("Bêta-HCG"), QStringLiteral("Bêta-HCG (MoM)")};
-    case MarkerKind::e3: return {QStringLiteral("Estriol"), QStringLiteral("Estriol (MoM)")};
+    case MarkerKind::triplo:
+        return {QStringLiteral("Triplo-test"), QStringLiteral("Triplo-test, risque 1/N"), QString()};
+    case MarkerKind::afp: return {QStringLiteral("AFP"), QStringLiteral("AFP (MoM)"), QStringLiteral(" MoM")};
+    case MarkerKind::hcg:
+        return {QStringLiteral("Bêta-HCG"), QStringLiteral("Bêta-HCG (MoM)"), QStringLiteral(" MoM")};
+    case MarkerKind::e3: return {QStringLiteral("Estriol"), QStringLiteral("Estriol (MoM)"), QStringLiteral(" MoM")};
     }
     return {};
+}
+
+// A number as the edits show it: the locale's separators, at most two decimals.
+QString NumberWords(long double value)
+{
+    return Locale::ToQString(NumberText::FormatFloat(u",0.##", value, Locale::FormatSettings()));
 }
 
 // The main window: its menu bar and the panels, without the panels that only lay them out.
@@ -66,8 +76,11 @@ public:
     }
 };
 
-// A marker's slider: its value in the marker's unit.
-class TMarkerSliderAccessible : public TAccessibleContainer, public QAccessibleValueInterface
+// A marker's slider: a slider whose value is told in words, in the locale's format and the
+// marker's unit ("2,6 MoM"), by its value text and its description. It offers no numeric value:
+// Orca 43 would speak that number itself with a decimal point ("2.6", whatever the locale), and
+// Qt 6.4 cannot hand it the words instead. A screen reader hears its changes as announcements.
+class TMarkerSliderAccessible : public TAccessibleContainer
 {
 public:
     explicit TMarkerSliderAccessible(TTrackBar* slider)
@@ -75,38 +88,13 @@ public:
     {
     }
 
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return TAccessibleContainer::interface_cast(type);
-    }
-
     int childCount() const override { return 0; }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return QLocale().toString(currentValue().toDouble());
+            return SliderValueWords(static_cast<TTrackBar*>(widget()));
         return TAccessibleContainer::text(t);
-    }
-
-    QVariant currentValue() const override { return Slider()->Position() / Scale(); }
-    void setCurrentValue(const QVariant& value) override
-    {
-        // Through the slider's own change, as the keyboard moves it.
-        Slider()->SetPosition(static_cast<int>(std::lround(value.toDouble() * Scale())));
-    }
-    QVariant maximumValue() const override { return Slider()->Max() / Scale(); }
-    QVariant minimumValue() const override { return Slider()->Min() / Scale(); }
-    QVariant minimumStepSize() const override { return Slider()->LineSize() / Scale(); }
-
-private:
-    TTrackBar* Slider() const { return static_cast<TTrackBar*>(widget()); }
-    double Scale() const
-    {
-        const int scale = widget()->property(kValueScaleProperty).toInt();
-        return scale > 0 ? scale : 1;
     }
 };
 
@@ -129,21 +117,10 @@ void SetDescription(QWidget* widget, const QString& description)
     widget->setAccessibleDescription(description); // Qt signals the change
 }
 
-struct TInputWidgets {
-    MarkerKind Kind;
-    TCaptionPanel* Panel;
-    TTrackBar* Slider;
-    TCalcEdit* Edit;
-};
-
-std::array<TInputWidgets, kMarkerCount> InputsOf(const TForm1& form)
+QString NameOf(QWidget* widget)
 {
-    return {{
-        {MarkerKind::triplo, form.panel_triplo, form.Track_triplo, form.edit_triplo},
-        {MarkerKind::afp, form.panel_afp, form.Track_afp, form.edit_afp},
-        {MarkerKind::hcg, form.panel_hcg, form.Track_hcg, form.edit_hcg},
-        {MarkerKind::e3, form.panel_E3, form.Track_E3, form.edit_E3},
-    }};
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : QString();
 }
 
 } // namespace
@@ -159,6 +136,21 @@ QString AlertWords(TCaptionPanel* panel)
     }
 }
 
+QString SliderValueWords(TTrackBar* slider)
+{
+    const int scale = slider->property(kValueScaleProperty).toInt();
+    return NumberWords(static_cast<long double>(slider->Position()) / (scale > 0 ? scale : 1))
+           + slider->property(kValueUnitProperty).toString();
+}
+
+QString FindingWords(const QString& title, const QString& finding, const QString& action)
+{
+    QString words = title + QStringLiteral(" : ") + (finding.trimmed().isEmpty() ? kNoFinding : finding.trimmed());
+    if (!action.trimmed().isEmpty())
+        words += QStringLiteral(", ") + kActionDescription.toLower() + QStringLiteral(" : ") + action.trimmed();
+    return words + u'.';
+}
+
 void InstallWindowAccessibility()
 {
     static const bool installed = [] {
@@ -170,14 +162,54 @@ void InstallWindowAccessibility()
     (void)installed;
 }
 
+std::array<TWindowAccessibility::TInput, kMarkerCount> TWindowAccessibility::Inputs() const
+{
+    return {{
+        {MarkerKind::triplo, F.panel_triplo, F.Track_triplo, F.edit_triplo},
+        {MarkerKind::afp, F.panel_afp, F.Track_afp, F.edit_afp},
+        {MarkerKind::hcg, F.panel_hcg, F.Track_hcg, F.edit_hcg},
+        {MarkerKind::e3, F.panel_E3, F.Track_E3, F.edit_E3},
+    }};
+}
+
+std::array<TWindowAccessibility::TResult, kCategoryCount> TWindowAccessibility::Results() const
+{
+    return {{
+        {F.panel_fauxpo, F.label_fauxpo, F.cat_fauxpo, F.led_fauxpo},
+        {F.panel_chromo, F.label_chromo, F.cat_chromo, F.led_chromo},
+        {F.panel_malfo, F.label_malfo, F.cat_malfo, F.led_malfo},
+        {F.panel_patho, F.label_patho, F.cat_patho, F.led_patho},
+    }};
+}
+
+QString TWindowAccessibility::ValueWords(const TInput& input)
+{
+    // The number the panel was judged by, as its edit shows it once left. (Never read through
+    // the edit's value here: that reads its text again, which is the calculator's display while
+    // the calculator is open.)
+    return input.Edit->DisplayText() + WordsFor(input.Kind).Unit;
+}
+
+QString TWindowAccessibility::InputDescription(const TInput& input)
+{
+    return ValueWords(input) + QStringLiteral(", ") + AlertWords(input.Panel);
+}
+
+QString TWindowAccessibility::SliderDescription(const TInput& input)
+{
+    return SliderValueWords(input.Slider) + QStringLiteral(", ") + AlertWords(input.Panel);
+}
+
 TWindowAccessibility::TWindowAccessibility(TForm1& form)
     : QObject(&form)
     , F(form)
+    , FAnnouncer(TAnnouncer::Of(&form))
 {
-    for (const TInputWidgets& input : InputsOf(F)) {
+    for (const TInput& input : Inputs()) {
         const TMarkerWords words = WordsFor(input.Kind);
         input.Slider->setAccessibleName(words.Value);
         input.Slider->setProperty(kValueScaleProperty, Describe(input.Kind).scale);
+        input.Slider->setProperty(kValueUnitProperty, words.Unit);
         input.Edit->setAccessibleName(words.Value);
         TCapBtn* help = input.Panel->Button(capHelp);
         help->setAccessibleName(QStringLiteral("Aide : ") + words.Name);
@@ -185,34 +217,108 @@ TWindowAccessibility::TWindowAccessibility(TForm1& form)
         TCapBtn* close = input.Panel->Button(capClose);
         close->setAccessibleName(QStringLiteral("Valeur par défaut : ") + words.Name);
         close->setProperty(kAccessibleShortcutProperty, kMarkerDefaultKey);
+        // The panel's and the slider's descriptions tell values, which may change without notice
+        // (the calculator's display is taken back): they are worked out as they are read.
+        SetAccessibleDescriber(input.Panel, [input] { return InputDescription(input); });
+        SetAccessibleDescriber(input.Slider, [input] { return SliderDescription(input); });
+        // The keys of the two buttons work on the panel, its slider and its edit: each offers them.
+        for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit})
+            SetAccessibleCommands(part, {help, close});
 
-        // Every change of the panel's state ends in its edit's change event: the state is read
-        // again once the window has handled it (nested runs included).
-        TNotifyEvent handler = std::move(input.Edit->OnChange);
-        input.Edit->OnChange = [this, handler = std::move(handler)](TObject* sender) {
-            Fire(handler, sender);
-            Refresh();
-        };
+        // Every change of the panel's state ends in its edit's change event, and every move of
+        // its slider in the slider's: the state is read again once the window has handled the
+        // outermost of them (the two call each other, nested once).
+        for (TNotifyEvent* event : {&input.Edit->OnChange, &input.Slider->OnChange}) {
+            *event = [this, handler = std::move(*event)](TObject* sender) {
+                ++FHandling;
+                struct TDone {
+                    TWindowAccessibility* Self;
+                    ~TDone()
+                    {
+                        if (--Self->FHandling == 0)
+                            Self->Refresh();
+                    }
+                } done{this};
+                Fire(handler, sender);
+            };
+        }
     }
-    for (QWidget* finding : std::initializer_list<QWidget*>{F.label_fauxpo, F.label_chromo, F.label_malfo,
-                                                            F.label_patho})
-        finding->setAccessibleDescription(kFindingDescription);
-    for (QWidget* action : {F.cat_fauxpo, F.cat_chromo, F.cat_malfo, F.cat_patho})
-        action->setAccessibleDescription(kActionDescription);
+    for (const TResult& result : Results()) {
+        result.Finding->setAccessibleDescription(kFindingDescription);
+        result.Action->setAccessibleDescription(kActionDescription);
+    }
+    FSettle.setSingleShot(true);
+    FSettle.setInterval(kAnnounceSettleMs);
+    connect(&FSettle, &QTimer::timeout, this, &TWindowAccessibility::AnnounceChanges);
     Refresh();
+    FSettle.stop();
+    Remember();
 }
 
 void TWindowAccessibility::Refresh()
 {
-    for (const TInputWidgets& input : InputsOf(F)) {
-        const QString words = AlertWords(input.Panel);
-        SetDescription(input.Panel, words);
-        SetDescription(input.Slider, words);
-        SetDescription(input.Edit, words);
+    for (const TInput& input : Inputs()) {
+        for (const auto& [part, description] : {std::pair<QWidget*, QString>{input.Panel, InputDescription(input)},
+                                                {input.Slider, SliderDescription(input)}}) {
+            QString& told = FDescribed[part];
+            if (told != description) {
+                told = description;
+                NotifyAccessibleDescriptionChanged(part);
+            }
+        }
+        SetDescription(input.Edit, AlertWords(input.Panel));
     }
-    for (const auto& [panel, led] : {std::pair<TCaptionPanel*, TLED*>{F.panel_fauxpo, F.led_fauxpo},
-                                     {F.panel_chromo, F.led_chromo},
-                                     {F.panel_malfo, F.led_malfo},
-                                     {F.panel_patho, F.led_patho}})
-        SetDescription(panel, led->Active() ? kLampBlinking : kLampSteady);
+    for (const TResult& result : Results())
+        SetDescription(result.Panel, result.Led->Active() ? kLampBlinking : kLampSteady);
+    // What changed is told once the values have settled: after the whole event that changed
+    // them (a profile sets four values, a value off the slider's grid runs the interpretation
+    // twice) and once the user pauses, so that a value typed or stepped through is told as it
+    // ends, not at each key. A change back to what was told tells nothing.
+    if (Said() == FSaid)
+        FSettle.stop();
+    else
+        FSettle.start();
+}
+
+void TWindowAccessibility::AnnounceChanges()
+{
+    // The input the keyboard is in: its alert when it changed, with its value; its slider's
+    // value when the slider moved under the keyboard.
+    QWidget* focus = QApplication::focusWidget();
+    for (const TInput& input : Inputs()) {
+        if (focus != input.Panel && focus != input.Slider && focus != input.Edit)
+            continue;
+        const auto& [saidAlert, saidSlider] = FSaid.Inputs[Index(input.Kind)];
+        const QString alert = AlertWords(input.Panel);
+        const QString value = focus == input.Slider ? SliderValueWords(input.Slider) : ValueWords(input);
+        if (alert != saidAlert)
+            FAnnouncer->Announce(WordsFor(input.Kind).Name + u' ' + value + QStringLiteral(" : ") + alert + u'.');
+        else if (focus == input.Slider && value != saidSlider)
+            FAnnouncer->Announce(value);
+    }
+    // Each result panel whose finding or action changed, with its title.
+    const auto results = Results();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const QString finding = NameOf(results[i].Finding);
+        const QString action = NameOf(results[i].Action);
+        if (finding != FSaid.Findings[i].first || action != FSaid.Findings[i].second)
+            FAnnouncer->Announce(FindingWords(results[i].Panel->Caption(), finding, action));
+    }
+    Remember();
+}
+
+TWindowAccessibility::TSaid TWindowAccessibility::Said() const
+{
+    TSaid said;
+    for (const TInput& input : Inputs())
+        said.Inputs[Index(input.Kind)] = {AlertWords(input.Panel), SliderValueWords(input.Slider)};
+    const auto results = Results();
+    for (std::size_t i = 0; i < results.size(); ++i)
+        said.Findings[i] = {NameOf(results[i].Finding), NameOf(results[i].Action)};
+    return said;
+}
+
+void TWindowAccessibility::Remember()
+{
+    FSaid = Said();
 }

@@ -1,14 +1,37 @@
 #include "Accessibility.h"
 
+#include "Announcer.h"
 #include "ExPanel.h"
 #include "SpeedButton.h"
 
 #include <QAccessibleActionInterface>
+#include <QHash>
 #include <QPointer>
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+// The buttons whose presses a widget offers as its own actions.
+constexpr char kCommandsProperty[] = "accessibleCommands";
+
+QList<QAccessibleInterface*> Commands(const QWidget* widget)
+{
+    QList<QAccessibleInterface*> commands;
+    for (const QVariant& v : widget->property(kCommandsProperty).toList()) {
+        QObject* button = v.value<QPointer<QObject>>();
+        QAccessibleInterface* iface = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+        if (iface && iface->actionInterface())
+            commands << iface;
+    }
+    return commands;
+}
+
+QHash<const QWidget*, std::function<QString()>>& Describers()
+{
+    static QHash<const QWidget*, std::function<QString()>> describers;
+    return describers;
+}
 
 std::vector<const QMetaObject*>& Decorations()
 {
@@ -60,44 +83,40 @@ void Collect(const QWidget* container, QList<QWidget*>& into)
     }
 }
 
-// A speed button: a push button named after its caption; pressing it clicks it.
-class TSpeedButtonAccessible : public QAccessibleWidget
+// The announcements' status area and its notification (a leaf named by its text).
+class TAnnouncementAccessible : public TAccessibleContainer
 {
 public:
-    explicit TSpeedButtonAccessible(TSpeedButton* button)
-        : QAccessibleWidget(button, QAccessible::Button)
+    explicit TAnnouncementAccessible(TAnnouncement* announcement)
+        : TAccessibleContainer(announcement, QAccessible::Notification)
     {
     }
 
-    QAccessibleInterface* parent() const override { return AccessibleParentOf(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<TSpeedButton*>(widget())->Caption();
-        return QAccessibleWidget::text(t);
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-
-    void doAction(const QString& action) override
-    {
-        if (action != pressAction() || !widget()->isEnabled())
-            return;
-        // Later, from the event loop: a click may open a modal box, which must not hold up the
-        // assistive technology that asked for it.
-        QPointer<TSpeedButton> button(static_cast<TSpeedButton*>(widget()));
-        QMetaObject::invokeMethod(
-            button, [button] { if (button) button->Click(); }, Qt::QueuedConnection);
-    }
-
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    int childCount() const override { return 0; }
 };
+
+// Qt's bridge to the desktop warns of every value change of an object without a numeric value:
+// nothing is wrong with such an object (a slider may tell its value in words only), and the
+// warning is dropped. Every other message goes on as before.
+QtMessageHandler gNextHandler = nullptr;
+
+void DropValueWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && context.category && qstrcmp(context.category, "qt.accessibility.atspi") == 0
+        && message.startsWith(QLatin1String("ValueChanged event and no ValueInterface")))
+        return;
+    if (gNextHandler)
+        gNextHandler(type, context, message);
+}
 
 QAccessibleInterface* ToolkitFactory(const QString&, QObject* object)
 {
     if (auto* button = qobject_cast<TSpeedButton*>(object))
         return new TSpeedButtonAccessible(button);
+    if (auto* announcer = qobject_cast<TAnnouncer*>(object))
+        return new TAccessibleContainer(announcer, QAccessible::StatusBar);
+    if (auto* announcement = qobject_cast<TAnnouncement*>(object))
+        return new TAnnouncementAccessible(announcement);
     return nullptr;
 }
 
@@ -107,6 +126,7 @@ void InstallToolkitAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(ToolkitFactory);
+        gNextHandler = qInstallMessageHandler(DropValueWarning);
         return true;
     }();
     (void)installed;
@@ -122,6 +142,27 @@ void RegisterAccessibleContainer(const QMetaObject& meta)
 {
     if (std::find(Containers().begin(), Containers().end(), &meta) == Containers().end())
         Containers().push_back(&meta);
+}
+
+void SetAccessibleCommands(QWidget* widget, const QList<QWidget*>& buttons)
+{
+    QVariantList list;
+    for (QWidget* button : buttons)
+        list << QVariant::fromValue(QPointer<QObject>(button));
+    widget->setProperty(kCommandsProperty, list);
+}
+
+void SetAccessibleDescriber(QWidget* widget, std::function<QString()> describe)
+{
+    if (!Describers().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [widget] { Describers().remove(widget); });
+    Describers().insert(widget, std::move(describe));
+}
+
+void NotifyAccessibleDescriptionChanged(QWidget* widget)
+{
+    QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void NotifyAccessibleNameChanged(QWidget* widget)
@@ -191,4 +232,85 @@ QAccessibleInterface* TAccessibleContainer::childAt(int x, int y) const
             return iface;
     }
     return nullptr;
+}
+
+QString TAccessibleContainer::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Description) {
+        const auto describer = Describers().constFind(widget());
+        if (describer != Describers().constEnd())
+            return (*describer)();
+    }
+    return QAccessibleWidget::text(t);
+}
+
+QStringList TAccessibleContainer::actionNames() const
+{
+    QStringList names;
+    for (QAccessibleInterface* command : Commands(widget()))
+        names << command->text(QAccessible::Name);
+    return names + QAccessibleWidget::actionNames();
+}
+
+QAccessibleInterface* TAccessibleContainer::CommandButton(const QString& action) const
+{
+    for (QAccessibleInterface* command : Commands(widget()))
+        if (command->text(QAccessible::Name) == action)
+            return command;
+    return nullptr;
+}
+
+void TAccessibleContainer::doAction(const QString& action)
+{
+    if (QAccessibleInterface* button = CommandButton(action))
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    else
+        QAccessibleWidget::doAction(action);
+}
+
+QStringList TAccessibleContainer::keyBindingsForAction(const QString& action) const
+{
+    if (QAccessibleInterface* button = CommandButton(action))
+        return button->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+    return QAccessibleWidget::keyBindingsForAction(action);
+}
+
+// ---- TSpeedButtonAccessible ----------------------------------------------------------------
+
+TSpeedButtonAccessible::TSpeedButtonAccessible(TSpeedButton* button)
+    : QAccessibleWidget(button, QAccessible::Button)
+{
+}
+
+QAccessibleInterface* TSpeedButtonAccessible::parent() const
+{
+    return AccessibleParentOf(widget());
+}
+
+QString TSpeedButtonAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        return static_cast<TSpeedButton*>(widget())->Caption();
+    return QAccessibleWidget::text(t);
+}
+
+QStringList TSpeedButtonAccessible::actionNames() const
+{
+    return {pressAction()};
+}
+
+void TSpeedButtonAccessible::doAction(const QString& action)
+{
+    if (action != pressAction() || !widget()->isEnabled())
+        return;
+    // Later, from the event loop: a click may open a modal box, which must not hold up the
+    // assistive technology that asked for it.
+    QPointer<TSpeedButton> button(static_cast<TSpeedButton*>(widget()));
+    QMetaObject::invokeMethod(
+        button, [button] { if (button) button->Click(); }, Qt::QueuedConnection);
+}
+
+QStringList TSpeedButtonAccessible::keyBindingsForAction(const QString&) const
+{
+    return {};
 }

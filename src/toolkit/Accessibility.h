@@ -9,9 +9,12 @@
 
 #include <QAccessibleWidget>
 #include <QList>
+#include <QStringList>
+#include <functional>
 
 class QMetaObject;
 class QWidget;
+class TSpeedButton;
 
 // Each library calls its own installer; installing twice does nothing. The toolkit's gives the
 // speed buttons a push button's interface, named after their caption.
@@ -28,13 +31,23 @@ void RegisterAccessibleContainer(const QMetaObject& meta);
 // an accessible name set on it stands in for that text.
 void NotifyAccessibleNameChanged(QWidget* widget);
 
+// Offers the press of each of `buttons` as an action of `widget` too, with the button's name and
+// keys: commands whose buttons take no focus, offered where the keyboard is.
+void SetAccessibleCommands(QWidget* widget, const QList<QWidget*>& buttons);
+
+// Gives `widget` a description worked out whenever a reader asks for it, so that it never lags
+// behind what it tells (a value that changes without notice). Its changes are signalled with
+// NotifyAccessibleDescriptionChanged.
+void SetAccessibleDescriber(QWidget* widget, std::function<QString()> describe);
+void NotifyAccessibleDescriptionChanged(QWidget* widget);
+
 // The widgets a screen reader sees as the children of `container`, in reading order.
 QList<QWidget*> AccessibleChildWidgets(const QWidget* container);
 // The interface of the nearest ancestor of `widget` that the tree shows, or null for a window.
 QAccessibleInterface* AccessibleParentOf(const QWidget* widget);
 
-// A widget's interface whose children and parent follow the tree above. Subclasses add a role,
-// texts and actions.
+// A widget's interface whose children and parent follow the tree above, and whose actions are
+// the commands given to it (first) and the widget's own. Subclasses add a role, texts and actions.
 class TAccessibleContainer : public QAccessibleWidget
 {
 public:
@@ -45,4 +58,27 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+
+    QString text(QAccessible::Text t) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& action) override;
+    QStringList keyBindingsForAction(const QString& action) const override;
+
+private:
+    // The interface of the button whose press is the command `action`, or null.
+    QAccessibleInterface* CommandButton(const QString& action) const;
+};
+
+// A speed button: a push button named after its caption (or its accessible name); pressing it
+// clicks it.
+class TSpeedButtonAccessible : public QAccessibleWidget
+{
+public:
+    explicit TSpeedButtonAccessible(TSpeedButton* button);
+
+    QAccessibleInterface* parent() const override;
+    QString text(QAccessible::Text t) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& action) override;
+    QStringList keyBindingsForAction(const QString& action) const override;
 };

@@ -350,13 +350,14 @@ class XDisplay:
         self._token = 0
         x.XSync(self.dpy, 0)
 
-    def windows(self):
-        """The viewable top-level windows, bottom to top."""
+    def windows(self, within=None):
+        """The viewable top-level windows, bottom to top (or the viewable children of the window
+        `within`, such as the frame a window manager puts around a window)."""
         x = self._x
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
         children = ctypes.POINTER(ctypes.c_ulong)()
         count = ctypes.c_uint()
-        if not x.XQueryTree(self.dpy, self.root, ctypes.byref(root), ctypes.byref(parent),
+        if not x.XQueryTree(self.dpy, within or self.root, ctypes.byref(root), ctypes.byref(parent),
                             ctypes.byref(children), ctypes.byref(count)):
             return []
         ids = [children[i] for i in range(count.value)]
@@ -596,8 +597,11 @@ class Program:
         def main_window():
             self.check_running()
             for w in self.x.windows():
-                if not w.popup and w.width == CLIENT_WIDTH + 2 * BORDER and w.height > CLIENT_HEIGHT + 2 * BORDER:
-                    return w
+                # Under a window manager, the window inside its frame: the one that carries a title.
+                inside = [] if w.popup else [c for c in self.x.windows(w.id) if self.x.name(c.id) is not None]
+                for c in [w] + inside:
+                    if not c.popup and c.width == CLIENT_WIDTH + 2 * BORDER and c.height > CLIENT_HEIGHT + 2 * BORDER:
+                        return c
             return None
 
         self.window = wait_for(main_window, self.START_TIMEOUT, "the main window to appear")

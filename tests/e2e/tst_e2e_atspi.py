@@ -36,8 +36,10 @@ INPUTS = [
 RESULTS = ["Faux positifs", "Aberrations chromosomiques", "Malformations", "Pathologie Obstétricale"]
 
 # After "T21" (N = 100, A = 0.5, H = 2.0, E = 1.0): per input panel the alert words, the slider's
-# value and the edit's text; per result panel the finding, the action and the lamp.
-T21_INPUTS = [("bas", 100.0, "100"), ("bas", 0.5, "0,5"), ("élevé", 2.0, "2"), ("normal", 1.0, "1")]
+# value in words and the edit's text (the panel's value); per result panel the finding, the action
+# and the lamp.
+T21_INPUTS = [("bas", "100", "100"), ("bas", "0,5 MoM", "0,5"), ("élevé", "2 MoM", "2"), ("normal", "1 MoM", "1")]
+UNITS = ["", " MoM", " MoM", " MoM"]
 T21_RESULTS = [
     ("Déficit congénital en AFP", "Pas de conséquence foetale", "voyant clignotant"),
     ("T21", "Caryotype", "voyant clignotant"),
@@ -115,15 +117,16 @@ class Session:
     def panels(self):
         frame = self.frame()
         kids = children(frame)
-        check([k.getRoleName() for k in kids] == ["menu bar"] + ["panel"] * 8,
+        check([k.getRoleName() for k in kids] == ["menu bar"] + ["panel"] * 8 + ["status bar"],
               f"the window holds {[(k.getRoleName(), k.name) for k in kids]}")
-        check([k.name for k in kids[1:]] == [c for c, _, _ in INPUTS] + RESULTS,
-              f"panels named {[k.name for k in kids[1:]]}")
-        return kids[1:5], kids[5:]
+        check([k.name for k in kids[1:9]] == [c for c, _, _ in INPUTS] + RESULTS,
+              f"panels named {[k.name for k in kids[1:9]]}")
+        return kids[1:5], kids[5:9]
 
     def check_inputs(self, expected, what):
         inputs, _ = self.panels()
-        for panel, (caption, marker, value_name), (words, slider_value, edit_text) in zip(inputs, INPUTS, expected):
+        for panel, (caption, marker, value_name), (words, slider_value, edit_text), unit in zip(
+                inputs, INPUTS, expected, UNITS):
             kids = children(panel)
             roles = [(k.getRoleName(), k.name) for k in kids]
             check(roles == [("push button", HELP + marker), ("push button", DEFAULT + marker),
@@ -134,11 +137,17 @@ class Session:
                 check(action.nActions == 1 and action.getName(0).lower() == "press"
                       and action.getKeyBinding(0) == key,
                       f"{what}: {button.name} offers {[(action.getName(i), action.getKeyBinding(i)) for i in range(action.nActions)]}")
-            for node in (panel, slider, edit):
-                check(node.description == words, f"{what}: {node.name} ({node.getRoleName()}) described "
-                                                 f"{node.description!r}, expected {words!r}")
-            shown = slider.queryValue().currentValue
-            check(abs(shown - slider_value) < 1e-9, f"{what}: slider {value_name} at {shown}, expected {slider_value}")
+            # The panel tells its value and state, the slider its own value and the state (in words:
+            # it offers no number for a reader to say its own way), the edit the state.
+            for node, description in ((panel, f"{edit_text}{unit}, {words}"), (slider, f"{slider_value}, {words}"),
+                                      (edit, words)):
+                check(node.description == description, f"{what}: {node.name} ({node.getRoleName()}) described "
+                                                       f"{node.description!r}, expected {description!r}")
+            for part in (panel, slider, edit):
+                action = part.queryAction()
+                offered = [(action.getName(i), action.getKeyBinding(i)) for i in range(action.nActions)]
+                check(offered[:2] == [(HELP + marker, "F1"), (DEFAULT + marker, "Ctrl+0")],
+                      f"{what}: {part.name} ({part.getRoleName()}) offers {offered}")
             check(text_of(edit) == edit_text, f"{what}: edit {value_name} shows {text_of(edit)!r}, expected {edit_text!r}")
 
     def check_results(self, expected, what):
@@ -164,13 +173,14 @@ class Session:
     def listen(self):
         def record(event):
             try:
-                self.events.append((event.type, event.source.name, event.source.getRoleName(), event.any_data))
+                data = event.detail1 if event.type.startswith("object:state-changed") else event.any_data
+                self.events.append((event.type, event.source.name, event.source.getRoleName(), data))
             except Exception:
                 self.events.append((event.type, None, None, None))
         self.listener = record
         pyatspi.Registry.registerEventListener(record, "object:property-change:accessible-description",
                                                "object:property-change:accessible-name",
-                                               "object:property-change:accessible-value", "object:text-changed")
+                                               "object:text-changed", "object:state-changed:showing")
 
     def seen(self, kind, name, role=None):
         return [e for e in self.events if e[0].startswith(kind) and e[1] == name and (role is None or e[2] == role)]
@@ -181,7 +191,7 @@ class Session:
         total, named = self.count()
         print(f"accessibility bus at start: {total} objects, {named} named")
         check(self.frame().name == "Serolis", f"window named {self.frame().name!r}")
-        self.check_inputs([("non évalué", 500.0, "0")] + [("non évalué", 1.0, "0")] * 3, "start")
+        self.check_inputs([("non évalué", "500", "0")] + [("non évalué", "1 MoM", "0")] * 3, "start")
         self.check_results([("Dgic", "CAT", "voyant fixe")] * 4, "start")
         # Below the menus every object has a name.
         for panel in self.panels()[0] + self.panels()[1]:
@@ -196,22 +206,26 @@ class Session:
         # AFP panel, AFP edit).
         p.keys("Tab", "Tab", "Tab", "Tab")
         p.type("3")
-        wait_until(lambda: self.panels()[0][1].description == "élevé", "AFP typed as 3: its panel described as high")
+        wait_until(lambda: self.panels()[0][1].description == "3 MoM, élevé",
+                   "AFP typed as 3: its panel described with its value, as high")
         # Qt's bridge names the object that changed; the reader reads the new description there.
         for role in ("panel", "slider", "text"):
             wait_until(lambda: self.seen("object:property-change:accessible-description",
                                          "AFP" if role == "panel" else "AFP (MoM)", role),
                        f"AFP typed as 3: the {role}'s new description signalled")
         wait_until(lambda: self.seen("object:text-changed", "AFP (MoM)", "text"), "AFP typed: the edit's text change")
-        wait_until(lambda: self.seen("object:property-change:accessible-value", "AFP (MoM)", "slider"),
-                   "AFP typed: the slider's value change")
+        # Once the typing settles, the alert with the value and the changed findings are announced:
+        # a notification that shows itself anew.
+        wait_until(lambda: [e for e in self.events if e[0] == "object:state-changed:showing" and e[2] == "notification"
+                            and e[3] == 1 and e[1].startswith("AFP 3 MoM : élevé.")],
+                   "AFP typed: the alert announced")
         # The first change runs the interpretation: the findings change their texts, and say so.
         wait_until(lambda: any(e[2] == "label" for e in self.events
                                if e[0] == "object:property-change:accessible-name"),
                    "AFP typed: a finding's change signalled")
         pyatspi.Registry.deregisterEventListener(self.listener, "object:property-change:accessible-description",
                                                  "object:property-change:accessible-name",
-                                                 "object:property-change:accessible-value", "object:text-changed")
+                                                 "object:text-changed", "object:state-changed:showing")
         kinds = sorted({e[0] for e in self.events})
         print(f"events while typing: {len(self.events)} ({', '.join(kinds)})")
 
@@ -244,11 +258,11 @@ class Session:
         p.x.focus(p.window.id)
         p.keys("ctrl+0")
         wait_until(lambda: text_of(self.node("AFP", "text")) == "1", "Ctrl+0: AFP back to 1")
-        wait_until(lambda: self.panels()[0][1].description == "normal", "Ctrl+0: AFP described as normal")
+        wait_until(lambda: self.panels()[0][1].description == "1 MoM, normal", "Ctrl+0: AFP described as normal")
         # The press action of a button, as a screen reader's command runs it.
         self.node("B-HCG", "push button", DEFAULT).queryAction().doAction(0)
         wait_until(lambda: text_of(self.node("B-HCG", "text")) == "1", "press on 'Valeur par défaut : Bêta-HCG'")
-        wait_until(lambda: self.panels()[0][2].description == "normal", "B-HCG described as normal after its press")
+        wait_until(lambda: self.panels()[0][2].description == "1 MoM, normal", "B-HCG described as normal after its press")
         self.node("Estriol", "push button", HELP).queryAction().doAction(0)
         boxes = wait_for(p.others, EFFECT_TIMEOUT, "press on 'Aide : Estriol': its help box")
         check(p.title(boxes[0].id) == "U-E3", f"press on 'Aide : Estriol' opened {p.title(boxes[0].id)!r}")

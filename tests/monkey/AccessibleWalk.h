@@ -4,6 +4,7 @@
 // object, from the application down), with the tree's own consistency checked, and what the main
 // window's objects say compared with what the window shows.
 
+#include "FormatSettings.h"
 #include "Unit1.h"
 #include "WindowAccessibility.h"
 
@@ -136,23 +137,33 @@ private:
         const QString shown = iface->text(t);
         if (shown != expected)
             Problem(iface, QStringLiteral("%1 \"%2\", while the window shows \"%3\"")
-                               .arg(t == QAccessible::Name ? QStringLiteral("named") : QStringLiteral("described"),
+                               .arg(t == QAccessible::Name          ? QStringLiteral("named")
+                                    : t == QAccessible::Description ? QStringLiteral("described")
+                                                                    : QStringLiteral("valued"),
                                     shown, expected));
     }
 
     // What the window's objects say against what the window shows.
     void CheckWindow()
     {
-        const std::tuple<TCaptionPanel*, QObject*, QObject*> inputs[] = {
-            {F.panel_triplo, F.Track_triplo, F.edit_triplo},
-            {F.panel_afp, F.Track_afp, F.edit_afp},
-            {F.panel_hcg, F.Track_hcg, F.edit_hcg},
-            {F.panel_E3, F.Track_E3, F.edit_E3},
+        const std::tuple<MarkerKind, TCaptionPanel*, TTrackBar*, TCalcEdit*> inputs[] = {
+            {MarkerKind::triplo, F.panel_triplo, F.Track_triplo, F.edit_triplo},
+            {MarkerKind::afp, F.panel_afp, F.Track_afp, F.edit_afp},
+            {MarkerKind::hcg, F.panel_hcg, F.Track_hcg, F.edit_hcg},
+            {MarkerKind::e3, F.panel_E3, F.Track_E3, F.edit_E3},
         };
-        for (const auto& [panel, slider, edit] : inputs) {
+        for (const auto& [kind, panel, slider, edit] : inputs) {
+            // The panel tells the value its edit shows once left, the slider its own position,
+            // both in the marker's unit and with the state.
+            const QString unit = kind == MarkerKind::triplo ? QString() : QStringLiteral(" MoM");
             const QString words = AlertWords(panel);
-            Expect(panel, QAccessible::Description, words);
-            Expect(slider, QAccessible::Description, words);
+            const long double position =
+                static_cast<long double>(slider->Position()) / Describe(kind).scale;
+            const QString sliderValue =
+                Locale::ToQString(NumberText::FormatFloat(u",0.##", position, Locale::FormatSettings())) + unit;
+            Expect(panel, QAccessible::Description, edit->DisplayText() + unit + QStringLiteral(", ") + words);
+            Expect(slider, QAccessible::Description, sliderValue + QStringLiteral(", ") + words);
+            Expect(slider, QAccessible::Value, sliderValue);
             Expect(edit, QAccessible::Description, words);
         }
         const std::tuple<TCaptionPanel*, TLED*, QObject*, QString, TLinkLabel*> results[] = {

@@ -1,5 +1,6 @@
 #include "Calc.h"
 
+#include "Announcer.h"
 #include "Application.h"
 #include "FormatSettings.h"
 
@@ -391,7 +392,18 @@ void TPopupCalculator::AcceptResult()
         CloseUp(true);
 }
 
+void TPopupCalculator::ShowAt(QPoint origin)
+{
+    TPopupWindow::ShowAt(origin);
+    // The drop-down never takes the focus: a screen reader hears that it opened, and its display.
+    if (Editor())
+        TAnnouncer::Of(Editor())->Announce(kCalculatorOpened.arg(GetPopupText()), this);
+}
+
 void TPopupCalculator::RepaintOnTextChange()
 {
     RepaintEditor();
+    // The edit shows the display; a screen reader hears it as it changes.
+    if (Shown() && Editor())
+        TAnnouncer::Of(Editor())->Announce(GetPopupText(), this);
 }

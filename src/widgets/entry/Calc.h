@@ -9,6 +9,7 @@
 #include "SpeedButton.h"
 
 #include <QList>
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -20,6 +21,9 @@ enum TCalcBtnKind : std::uint8_t {
 };
 
 enum TCalcPanelLayout : std::uint8_t { clDialog, clPopup };
+
+// What a screen reader hears when the calculator opens, with its display.
+inline const QString kCalculatorOpened = QStringLiteral("Calculatrice ouverte : %1");
 
 // One key of the calculator.
 class TCalcButton : public TSpeedButton
@@ -147,6 +151,7 @@ public:
     void LoadDropDownValue(const DropDownValue& value) override;
     QString GetPopupText() const override;
     void KeyPress(char16_t key) override;
+    void ShowAt(QPoint origin) override;
 
 private:
     void AcceptResult();

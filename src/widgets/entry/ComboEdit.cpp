@@ -823,8 +823,10 @@ void TCustomComboEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (FClickKey != 0 && ShortCutOfKey(key, mods) == FClickKey && ButtonWidth() > 0) {
-        if (ButtonEnabled())
+    if (IsClickKey(key, mods)) {
+        if (FClickKeysTaken > 0)
+            --FClickKeysTaken; // its action ran as the key came
+        else if (ButtonEnabled())
             RunButtonAction();
         event->accept();
         return;
@@ -865,6 +867,12 @@ void TCustomComboEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool TCustomComboEdit::IsClickKey(int key, Qt::KeyboardModifiers modifiers) const
+{
+    const TShortCut pressed = ShortCutOfKey(key, modifiers);
+    return FClickKey != 0 && ButtonWidth() > 0 && (pressed == FClickKey || pressed == kDropDownKey);
 }
 
 void TCustomComboEdit::inputMethodEvent(QInputMethodEvent* event)
@@ -930,6 +938,7 @@ void TCustomComboEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     const bool windowOnly = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    FClickKeysTaken = 0; // a press still on its way goes elsewhere now
     if (PopupVisible()) {
         QWidget* now = QApplication::focusWidget();
         const bool stays = !windowOnly && now
@@ -1062,6 +1071,23 @@ bool TCustomComboEdit::event(QEvent* event)
     if (event->type() == kEnterEvent || event->type() == kExitEvent) {
         Fire(event->type() == kEnterEvent ? OnEnter : OnExit, this);
         return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The keys of the drop-down are the edit's, whatever shortcut the window has. A key
+        // straight from the window system runs the button's action at once: a screen reader
+        // holds the press itself back until it has heard of it, and Qt's bridge then hands it on
+        // late, after Alt's release, or (when the reader answered too late) not at all. The
+        // press that follows does nothing more.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsClickKey(key->key(), key->modifiers())) {
+            if (event->spontaneous()) {
+                ++FClickKeysTaken;
+                if (ButtonEnabled())
+                    WithChangesHeld([this] { RunButtonAction(); });
+            }
+            event->accept();
+            return true;
+        }
     }
     bool handled = false;
     WithChangesHeld([&] { handled = QLineEdit::event(event); });

@@ -24,6 +24,8 @@ inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
 inline constexpr TShortCut kVkDown = 0x28;
 inline constexpr TShortCut kAltDown = scAlt | kVkDown; // 32808
+// F4 opens and closes the drop-down too, as it does a desktop's drop-down lists.
+inline constexpr TShortCut kDropDownKey = 0x73; // F4
 // The shortcut of a key press; 0 for keys that have no virtual-key code here.
 TShortCut ShortCutOfKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
@@ -170,6 +172,7 @@ public:
     void SetGlyph(const QPixmap& glyph);
     const TImageList* Images() const { return FImages; }
     void SetImages(const TImageList* images);
+    // The key that runs the button's action (F4 does as well, unless the click key is 0).
     TShortCut ClickKey() const { return FClickKey; }
     void SetClickKey(TShortCut key) { FClickKey = key; }
     bool DirectInput() const { return FDirectInput; }
@@ -276,6 +279,8 @@ protected:
     virtual void DoExit();
     // The button's action: OnButtonClick, then close or open the drop-down.
     void RunButtonAction();
+    // The key runs the button's action.
+    bool IsClickKey(int key, Qt::KeyboardModifiers modifiers) const;
     bool ButtonEnabled() const { return !ReadOnly() || FAlwaysEnableButton; }
     bool CanTakeFocus() const;
     // The two-pixel sunken edge around the client area.
@@ -317,6 +322,7 @@ private:
     bool FReadOnly = false;
     bool FDirectInput = true;
     bool FLocked = false; // the open drop-down made the text box read-only
+    int FClickKeysTaken = 0; // click keys whose action ran when the window system sent them, press to come
     bool FAlwaysEnableButton = false;
     bool FAlwaysShowPopup = false;
     bool FAutoSelect = true;

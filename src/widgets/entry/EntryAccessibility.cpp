@@ -1,14 +1,13 @@
 #include "EntryAccessibility.h"
 
 #include "Accessibility.h"
+#include "AccessibleText.h"
 #include "Calc.h"
+#include "FormatSettings.h"
 #include "NumEdits.h"
 
 #include <QFontMetrics>
-#include <QTextBoundaryFinder>
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -81,19 +80,17 @@ public:
         start = std::clamp(start, 0, end);
         return shown.mid(start, end - start);
     }
-    // Qt's own answers to these loop for ever on a text that starts with a sign, such as "+3":
-    // the edit answers from the pieces of its text itself.
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return Piece(offset, type, -1, start, end);
+        return AccessibleTextPiece(Shown(), cursorPosition(), offset, type, TTextStep::Before, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return Piece(offset, type, +1, start, end);
+        return AccessibleTextPiece(Shown(), cursorPosition(), offset, type, TTextStep::After, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return Piece(offset, type, 0, start, end);
+        return AccessibleTextPiece(Shown(), cursorPosition(), offset, type, TTextStep::At, start, end);
     }
     int characterCount() const override { return static_cast<int>(Shown().size()); }
     QRect characterRect(int offset) const override
@@ -120,56 +117,11 @@ public:
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* start, int* end) const override
     {
-        *start = *end = offset;
+        AccessibleAttributeRun(Shown(), offset, start, end);
         return {};
     }
 
 private:
-    // The piece of the shown text of the kind `type` at `offset`, or the one before (-1) or after
-    // (+1) it; its bounds in `start` and `end`. Nothing (empty, both bounds at the offset) where
-    // there is no such piece.
-    QString Piece(int offset, QAccessible::TextBoundaryType type, int step, int* start, int* end) const
-    {
-        const QString shown = Shown();
-        const int size = static_cast<int>(shown.size());
-        offset = std::clamp(offset < 0 ? size : offset, 0, size);
-        *start = *end = offset;
-        std::vector<std::pair<int, int>> pieces;
-        QTextBoundaryFinder::BoundaryType kind = QTextBoundaryFinder::Grapheme;
-        switch (type) {
-        case QAccessible::CharBoundary: kind = QTextBoundaryFinder::Grapheme; break;
-        case QAccessible::WordBoundary: kind = QTextBoundaryFinder::Word; break;
-        case QAccessible::SentenceBoundary: kind = QTextBoundaryFinder::Sentence; break;
-        case QAccessible::LineBoundary:
-        case QAccessible::ParagraphBoundary:
-        case QAccessible::NoBoundary:
-            if (size > 0)
-                pieces.emplace_back(0, size); // one line, one paragraph
-            break;
-        }
-        if (pieces.empty() && size > 0) {
-            QTextBoundaryFinder finder(kind, shown);
-            int from = 0;
-            for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
-                pieces.emplace_back(from, static_cast<int>(next));
-                from = static_cast<int>(next);
-            }
-        }
-        std::ptrdiff_t at = -1;
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            if (pieces[i].first <= offset && offset < pieces[i].second)
-                at = static_cast<std::ptrdiff_t>(i);
-        if (at < 0) // at the end of the text: only a piece before it
-            at = step < 0 ? static_cast<std::ptrdiff_t>(pieces.size()) : -2;
-        const std::ptrdiff_t wanted = at + step;
-        if (wanted < 0 || wanted >= static_cast<std::ptrdiff_t>(pieces.size()))
-            return {};
-        const auto [from, to] = pieces[static_cast<std::size_t>(wanted)];
-        *start = from;
-        *end = to;
-        return shown.mid(from, to - from);
-    }
-
     TCustomNumEdit* Edit() const { return static_cast<TCustomNumEdit*>(widget()); }
     // The edit paints its own text while it has the focus and its drop-down is closed.
     bool EditingShown() const { return Edit()->Editing() && !Edit()->PopupVisible(); }
@@ -183,8 +135,28 @@ private:
     }
 };
 
+// A calculator key: a push button named in words, whatever its caption shows ("sqrt", "<-", the
+// change of sign without a caption).
+class TCalcKeyAccessible : public TSpeedButtonAccessible
+{
+public:
+    explicit TCalcKeyAccessible(TCalcButton* key)
+        : TSpeedButtonAccessible(key)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return CalcKeyName(static_cast<TCalcButton*>(widget())->Kind());
+        return TSpeedButtonAccessible::text(t);
+    }
+};
+
 QAccessibleInterface* EntryFactory(const QString&, QObject* object)
 {
+    if (auto* key = qobject_cast<TCalcButton*>(object))
+        return new TCalcKeyAccessible(key);
     if (auto* edit = qobject_cast<TCustomNumEdit*>(object))
         return new TNumEditAccessible(edit);
     // A drop-down is a window of its own, its keys straight inside it.
@@ -196,6 +168,36 @@ QAccessibleInterface* EntryFactory(const QString&, QObject* object)
 }
 
 } // namespace
+
+QString CalcKeyName(TCalcBtnKind kind)
+{
+    switch (kind) {
+    case cbNum0: case cbNum1: case cbNum2: case cbNum3: case cbNum4:
+    case cbNum5: case cbNum6: case cbNum7: case cbNum8: case cbNum9:
+        return QString::number(static_cast<int>(kind) - static_cast<int>(cbNum0));
+    case cbSgn: return QStringLiteral("Changer de signe");
+    case cbDcm:
+        return Locale::FormatSettings().DecimalSeparator == u"," ? QStringLiteral("Virgule") : QStringLiteral("Point");
+    case cbDiv: return QStringLiteral("Diviser");
+    case cbMul: return QStringLiteral("Multiplier");
+    case cbSub: return QStringLiteral("Soustraire");
+    case cbAdd: return QStringLiteral("Additionner");
+    case cbSqr: return QStringLiteral("Racine carrée");
+    case cbPcnt: return QStringLiteral("Pourcentage");
+    case cbRev: return QStringLiteral("Inverse");
+    case cbEql: return QStringLiteral("Égal");
+    case cbBck: return QStringLiteral("Effacer le dernier chiffre");
+    case cbClr: return QStringLiteral("Effacer tout");
+    case cbMP: return QStringLiteral("Ajouter à la mémoire");
+    case cbMS: return QStringLiteral("Mettre en mémoire");
+    case cbMR: return QStringLiteral("Rappeler la mémoire");
+    case cbMC: return QStringLiteral("Effacer la mémoire");
+    case cbOk: return QStringLiteral("Valider");
+    case cbCancel: return QStringLiteral("Annuler");
+    case cbNone: break;
+    }
+    return {};
+}
 
 void InstallEntryAccessibility()
 {

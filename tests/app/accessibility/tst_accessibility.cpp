@@ -2,6 +2,8 @@
 // AT-SPI; the events are caught here before Qt hands them on): names, roles, values, descriptions and texts, the events sent when an alert or a finding
 // changes; and the commands that the keyboard alone reaches.
 
+#include "Announcer.h"
+#include "Calc.h"
 #include "DisplayAccessibility.h"
 #include "FormatSettings.h"
 #include "SerolisApplication.h"
@@ -12,7 +14,9 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QSpontaneKeyEvent>
 #include <memory>
 
 namespace {
@@ -99,6 +103,12 @@ private slots:
     void resultPanelsExposeFindingActionAndLamp_data();
     void resultPanelsExposeFindingActionAndLamp();
     void editExposesTheTextItShows();
+    void editReadsItsTextAsQtsLineEdit_data();
+    void editReadsItsTextAsQtsLineEdit();
+    void announcesTheFocusedAlertAndTheChangedFindings();
+    void announcesASliderMovedByKeyboard();
+    void calculatorIsAnnouncedAndItsKeysNamed();
+    void altHeldForAnotherKeyNeverOpensTheMenus();
     void captionButtonsPressLikeAClick();
     void keysReachTheCaptionButtons_data();
     void keysReachTheCaptionButtons();
@@ -137,12 +147,15 @@ void TestAccessibility::treeHoldsTheMenusAndTheEightPanelsOnly()
     QAccessibleInterface* window = Of(F.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), kFormCaption);
-    QCOMPARE(window->childCount(), 9);
+    QCOMPARE(window->childCount(), 10);
     QCOMPARE(window->child(0)->object(), F->MainMenu1);
-    // Reading order: the left column, then the right; no layout panel, lamp or gradient between.
+    // Reading order: the left column, then the right; no layout panel, lamp or gradient between;
+    // last the status area of the announcements, empty until the first one.
     QCOMPARE(ChildNames(window).mid(1),
              (QStringList{"TRIPLO-TEST", "AFP", "B-HCG", "Estriol", "Faux positifs", "Aberrations chromosomiques",
-                          "Malformations", "Pathologie Obstétricale"}));
+                          "Malformations", "Pathologie Obstétricale", TAnnouncer::kName}));
+    QCOMPARE(window->child(9)->role(), QAccessible::StatusBar);
+    QCOMPARE(window->child(9)->childCount(), 0);
 
     // Below the menu bar every object has a name and a role of its own, and each knows its place.
     QList<QAccessibleInterface*> pending;
@@ -163,7 +176,7 @@ void TestAccessibility::treeHoldsTheMenusAndTheEightPanelsOnly()
         for (int i = 0; i < iface->childCount(); ++i)
             pending << iface->child(i);
     }
-    QCOMPARE(seen, 8 + 4 * 4 + 4 * 2);
+    QCOMPARE(seen, 8 + 4 * 4 + 4 * 2 + 1);
 }
 
 void TestAccessibility::inputPanelsAreNamedAfterTheirMarker_data()
@@ -172,11 +185,13 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("marker");
     QTest::addColumn<QString>("valueName");
-    QTest::addColumn<double>("sliderValue");
-    QTest::newRow("triplo") << MarkerKind::triplo << "TRIPLO-TEST" << "Triplo-test" << "Triplo-test, risque 1/N" << 500.0;
-    QTest::newRow("afp") << MarkerKind::afp << "AFP" << "AFP" << "AFP (MoM)" << 1.0;
-    QTest::newRow("hcg") << MarkerKind::hcg << "B-HCG" << "Bêta-HCG" << "Bêta-HCG (MoM)" << 1.0;
-    QTest::newRow("e3") << MarkerKind::e3 << "Estriol" << "Estriol" << "Estriol (MoM)" << 1.0;
+    QTest::addColumn<QString>("sliderValue");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("triplo") << MarkerKind::triplo << "TRIPLO-TEST" << "Triplo-test" << "Triplo-test, risque 1/N" << "500"
+                            << "";
+    QTest::newRow("afp") << MarkerKind::afp << "AFP" << "AFP" << "AFP (MoM)" << "1 MoM" << " MoM";
+    QTest::newRow("hcg") << MarkerKind::hcg << "B-HCG" << "Bêta-HCG" << "Bêta-HCG (MoM)" << "1 MoM" << " MoM";
+    QTest::newRow("e3") << MarkerKind::e3 << "Estriol" << "Estriol" << "Estriol (MoM)" << "1 MoM" << " MoM";
 }
 
 void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
@@ -185,7 +200,8 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
     QFETCH(QString, caption);
     QFETCH(QString, marker);
     QFETCH(QString, valueName);
-    QFETCH(double, sliderValue);
+    QFETCH(QString, sliderValue);
+    QFETCH(QString, unit);
     const TInput input = InputOf(*F, kind);
     QAccessibleInterface* panel = Of(input.Panel);
     QCOMPARE(panel->role(), QAccessible::Grouping);
@@ -205,7 +221,13 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
     QAccessibleInterface* slider = panel->child(2);
     QCOMPARE(slider->object(), input.Slider);
     QCOMPARE(slider->role(), QAccessible::Slider);
-    QCOMPARE(slider->valueInterface()->currentValue().toDouble(), sliderValue);
+    // The slider's value in words, as the edit writes numbers: no number for a reader to speak
+    // its own way.
+    QCOMPARE(slider->text(QAccessible::Value), sliderValue);
+    QVERIFY(!slider->valueInterface());
+    // Before the first change the panel tells the edit's value (0) and no state yet.
+    QCOMPARE(panel->text(QAccessible::Description), "0" + unit + ", non évalué");
+    QCOMPARE(slider->text(QAccessible::Description), sliderValue + ", non évalué");
     // The edit sits in a strip that only lays it out: the panel is its parent.
     QAccessibleInterface* edit = panel->child(3);
     QCOMPARE(edit->object(), input.Edit);
@@ -214,6 +236,17 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
     QVERIFY(edit->state().editable);
     // Unfocused, an edit that holds 0 shows the digit 0; so does its text.
     QCOMPARE(ShownText(input.Edit), QStringLiteral("0"));
+
+    // The panel, the slider and the edit offer the two buttons' commands with their keys, first.
+    for (QAccessibleInterface* part : {panel, slider, edit}) {
+        QAccessibleActionInterface* actions = part->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames().mid(0, 2), (QStringList{"Aide : " + marker, "Valeur par défaut : " + marker}));
+        QCOMPARE(actions->keyBindingsForAction("Aide : " + marker),
+                 QStringList{kMarkerHelpKey.toString(QKeySequence::NativeText)});
+        QCOMPARE(actions->keyBindingsForAction("Valeur par défaut : " + marker),
+                 QStringList{kMarkerDefaultKey.toString(QKeySequence::NativeText)});
+    }
 }
 
 void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange_data()
@@ -221,14 +254,15 @@ void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange_data()
     QTest::addColumn<MarkerKind>("kind");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("words");
-    QTest::addColumn<double>("sliderValue");
-    QTest::newRow("N 249: low") << MarkerKind::triplo << 249.0 << "bas" << 249.0;
-    QTest::newRow("N 700: normal") << MarkerKind::triplo << 700.0 << "normal" << 700.0;
-    QTest::newRow("AFP 2.5: high") << MarkerKind::afp << 2.5 << "élevé" << 2.5;
-    QTest::newRow("AFP 0.5: low") << MarkerKind::afp << 0.5 << "bas" << 0.5;
-    QTest::newRow("hCG 0.2: very low") << MarkerKind::hcg << 0.2 << "très bas" << 0.2;
-    QTest::newRow("uE3 2: high") << MarkerKind::e3 << 2.0 << "élevé" << 2.0;
-    QTest::newRow("uE3 1: normal") << MarkerKind::e3 << 1.0 << "normal" << 1.0;
+    QTest::addColumn<QString>("valueWords");
+    QTest::addColumn<QString>("sliderWords");
+    QTest::newRow("N 249: low") << MarkerKind::triplo << 249.0 << "bas" << "249" << "249";
+    QTest::newRow("N 700: normal") << MarkerKind::triplo << 700.0 << "normal" << "700" << "700";
+    QTest::newRow("AFP 2.5: high") << MarkerKind::afp << 2.5 << "élevé" << "2,5 MoM" << "2,5 MoM";
+    QTest::newRow("AFP 0.5: low") << MarkerKind::afp << 0.5 << "bas" << "0,5 MoM" << "0,5 MoM";
+    QTest::newRow("hCG 0.2: very low") << MarkerKind::hcg << 0.2 << "très bas" << "0,2 MoM" << "0,2 MoM";
+    QTest::newRow("uE3 2: high") << MarkerKind::e3 << 2.0 << "élevé" << "2 MoM" << "2 MoM";
+    QTest::newRow("uE3 1: normal") << MarkerKind::e3 << 1.0 << "normal" << "1 MoM" << "1 MoM";
 }
 
 void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange()
@@ -236,25 +270,31 @@ void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange()
     QFETCH(MarkerKind, kind);
     QFETCH(double, value);
     QFETCH(QString, words);
-    QFETCH(double, sliderValue);
+    QFETCH(QString, valueWords);
+    QFETCH(QString, sliderWords);
     const TInput input = InputOf(*F, kind);
-    for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit})
-        QCOMPARE(Description(part), QStringLiteral("non évalué"));
+    QCOMPARE(Description(input.Edit), QStringLiteral("non évalué"));
 
     input.Edit->SetValue(static_cast<long double>(value));
-    for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit}) {
-        QCOMPARE(Description(part), words);
+    // The panel tells its value and state, the slider its own value and the state, the edit
+    // (whose text is the value) the state.
+    QCOMPARE(Description(input.Panel), valueWords + ", " + words);
+    QCOMPARE(Description(input.Slider), sliderWords + ", " + words);
+    QCOMPARE(Description(input.Edit), words);
+    QCOMPARE(Of(input.Slider)->text(QAccessible::Value), sliderWords);
+    for (QWidget* part : std::initializer_list<QWidget*>{input.Panel, input.Slider, input.Edit})
         QCOMPARE(EventsFor(part, QAccessible::DescriptionChanged), 1);
-    }
-    QCOMPARE(Of(input.Slider)->valueInterface()->currentValue().toDouble(), sliderValue);
     QCOMPARE(ShownText(input.Edit), input.Edit->DisplayText());
 
-    // Another value in the same state changes no description and signals nothing more.
+    // Another value in the same state: the panel's description follows the value, the edit's
+    // stays and signals nothing.
     gEvents.clear();
     const double same = kind == MarkerKind::triplo ? value - 1 : value + (words.endsWith(QLatin1String("bas")) ? -0.1 : 0.1);
     input.Edit->SetValue(static_cast<long double>(same));
-    QCOMPARE(Description(input.Panel), words);
-    QCOMPARE(EventsFor(input.Panel, QAccessible::DescriptionChanged), 0);
+    QVERIFY(Description(input.Panel).endsWith(", " + words));
+    QVERIFY(Description(input.Panel) != valueWords + ", " + words);
+    QCOMPARE(EventsFor(input.Panel, QAccessible::DescriptionChanged), 1);
+    QCOMPARE(Description(input.Edit), words);
     QCOMPARE(EventsFor(input.Edit, QAccessible::DescriptionChanged), 0);
 }
 
@@ -345,7 +385,7 @@ void TestAccessibility::editExposesTheTextItShows()
         int Step; // -1 before, 0 at, +1 after
         QString Piece;
         int Start;
-    } words[] = {{0, 0, "+", 0}, {0, 1, "2,5", 1}, {2, 0, "2,5", 1}, {2, -1, "+", 0}, {0, -1, "", 0}, {4, 0, "", 4},
+    } words[] = {{0, 0, "+", 0}, {0, 1, "2,5", 1}, {2, 0, "2,5", 1}, {2, -1, "+", 0}, {0, -1, "", -1}, {4, 0, "", 4},
                  {4, -1, "2,5", 1}};
     for (const auto& w : words) {
         const QString piece = w.Step < 0   ? text->textBeforeOffset(w.Offset, QAccessible::WordBoundary, &start, &end)
@@ -353,7 +393,7 @@ void TestAccessibility::editExposesTheTextItShows()
                                            : text->textAtOffset(w.Offset, QAccessible::WordBoundary, &start, &end);
         QCOMPARE(piece, w.Piece);
         QCOMPARE(start, w.Start);
-        QCOMPARE(end, w.Start + static_cast<int>(w.Piece.size()));
+        QCOMPARE(end, w.Start < 0 ? -1 : w.Start + static_cast<int>(w.Piece.size()));
     }
     QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end), QStringLiteral("+2,5"));
     // While the calculator is open, the edit shows the calculator's figure.
@@ -433,6 +473,261 @@ void TestAccessibility::tabOrderStaysAsDesigned()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected[i % expected.size()]);
     }
+}
+
+void TestAccessibility::editReadsItsTextAsQtsLineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("cursor");
+    // As typed (the caret at the end or inside) and as shown once left.
+    QTest::newRow("2,6 typed") << "2,6" << true << 3;
+    QTest::newRow("2,6, caret after 2") << "2,6" << true << 1;
+    QTest::newRow("0,5 typed") << "0,5" << true << 3;
+    QTest::newRow("one digit") << "7" << true << 1;
+    QTest::newRow("exponent") << "1,25E3" << true << 2;
+    QTest::newRow("grouped, shown") << QStringLiteral("12\u202F000") << false << 0;
+    QTest::newRow("decimals, shown") << "2,46" << false << 0;
+}
+
+void TestAccessibility::editReadsItsTextAsQtsLineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, focused);
+    QFETCH(int, cursor);
+    TCalcEdit* edit = F->edit_afp;
+    if (focused) {
+        edit->setFocus();
+        QTRY_VERIFY(edit->Editing());
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    } else {
+        edit->SetText(text);
+        QVERIFY(!edit->Editing());
+        QCOMPARE(edit->DisplayText(), text);
+    }
+    // Qt's own line edit, holding the same text with the caret at the same place.
+    QLineEdit qt(text);
+    qt.setCursorPosition(cursor);
+    QAccessibleTextInterface* theirs = Of(&qt)->textInterface();
+    QAccessibleTextInterface* ours = Of(edit)->textInterface();
+    QCOMPARE(ours->characterCount(), theirs->characterCount());
+    QCOMPARE(ours->cursorPosition(), theirs->cursorPosition());
+    const int length = static_cast<int>(text.size());
+    for (int offset = -2; offset <= length + 1; ++offset) {
+        const int at = offset == -2 ? cursor : offset == -1 ? length : offset;
+        QCOMPARE(ours->text(std::max(offset, 0), length), theirs->text(std::max(offset, 0), length));
+        for (QAccessible::TextBoundaryType type :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+              QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+            const QByteArray where = QStringLiteral("offset %1, boundary %2").arg(offset).arg(type).toUtf8();
+            int ourStart = 0, ourEnd = 0, theirStart = 0, theirEnd = 0;
+            QCOMPARE(ours->textBeforeOffset(offset, type, &ourStart, &ourEnd),
+                     theirs->textBeforeOffset(offset, type, &theirStart, &theirEnd));
+            QVERIFY2(ourStart == theirStart && ourEnd == theirEnd, where.constData());
+            QCOMPARE(ours->textAfterOffset(offset, type, &ourStart, &ourEnd),
+                     theirs->textAfterOffset(offset, type, &theirStart, &theirEnd));
+            QVERIFY2(ourStart == theirStart && ourEnd == theirEnd, where.constData());
+            // Qt 6.4's own reading of the word or sentence at the end never returns: there the
+            // piece is empty, at the end.
+            if (at == length && (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary)) {
+                QCOMPARE(ours->textAtOffset(offset, type, &ourStart, &ourEnd), QString());
+                QVERIFY2(ourStart == length && ourEnd == length, where.constData());
+                continue;
+            }
+            QCOMPARE(ours->textAtOffset(offset, type, &ourStart, &ourEnd),
+                     theirs->textAtOffset(offset, type, &theirStart, &theirEnd));
+            QVERIFY2(ourStart == theirStart && ourEnd == theirEnd, where.constData());
+        }
+        // The attributes run over the whole text (Qt's line edit answers an empty run, which
+        // Orca takes for a text one character shorter); outside it, an empty run at the offset.
+        int start = 0, end = 0;
+        QCOMPARE(ours->attributes(offset, &start, &end), QString());
+        if (offset >= 0 && offset <= length)
+            QVERIFY2(start == 0 && end == length, qPrintable(QString::number(offset)));
+        else
+            QVERIFY2(start == offset && end == offset, qPrintable(QString::number(offset)));
+    }
+}
+
+void TestAccessibility::announcesTheFocusedAlertAndTheChangedFindings()
+{
+    TAnnouncer* announcer = TAnnouncer::Of(F.get());
+    QAccessibleInterface* status = Of(announcer);
+    QCOMPARE(status->text(QAccessible::Name), TAnnouncer::kName);
+    auto shows = [&] { return EventsFor(announcer->Announcement(), QAccessible::ObjectShow); };
+
+    // Typed into the AFP edit: one announcement once the typing settles, the alert with the
+    // value first, then every result panel (all of them changed since the start).
+    F->edit_afp->setFocus();
+    QTRY_VERIFY(F->edit_afp->Editing());
+    gEvents.clear();
+    QTest::keyClicks(F->edit_afp, QStringLiteral("2,6"));
+    QTRY_COMPARE(shows(), 1);
+    const QString typed = QStringLiteral(
+        "AFP 2,6 MoM : élevé. Faux positifs : aucun diagnostic. Aberrations chromosomiques : aucun diagnostic. "
+        "Malformations : aucun diagnostic. Pathologie Obstétricale : Mort Foetale in Utéro (MFIU), conduite à tenir : "
+        "Echographie.");
+    QCOMPARE(announcer->Text(), typed);
+    // The notification is what the status area holds, named by the text.
+    QCOMPARE(status->childCount(), 1);
+    QCOMPARE(status->child(0)->role(), QAccessible::Notification);
+    QCOMPARE(status->child(0)->text(QAccessible::Name), typed);
+
+    // A change that leaves the state and the findings as they were says nothing.
+    gEvents.clear();
+    QTest::keyClick(F->edit_afp, Qt::Key_Backspace);
+    QTest::keyClicks(F->edit_afp, QStringLiteral("7"));
+    QTest::qWait(2 * kAnnounceSettleMs);
+    QCOMPARE(shows(), 0);
+
+    // "T21" from the menu, the keyboard on the B-HCG panel: its alert and the panels.
+    F->panel_hcg->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), F->panel_hcg);
+    gEvents.clear();
+    F->MenuEntries.value(QStringLiteral("T21"))->trigger();
+    QTRY_COMPARE(shows(), 1);
+    QCOMPARE(announcer->Text(),
+             QStringLiteral("Bêta-HCG 2 MoM : élevé. Faux positifs : Déficit congénital en AFP, conduite à tenir : Pas de "
+                            "conséquence foetale. Aberrations chromosomiques : T21, conduite à tenir : Caryotype. "
+                            "Malformations : Syndrôme de Williams, conduite à tenir : Echo Cardio. Pathologie "
+                            "Obstétricale : aucun diagnostic."));
+
+    // Ctrl+0 on the panel: hCG back to 1 MoM. Rule 7 decided "T21" and decides now: no result
+    // panel changed, only the alert is told.
+    gEvents.clear();
+    QTest::keySequence(F->panel_hcg, kMarkerDefaultKey);
+    QTRY_COMPARE(shows(), 1);
+    QCOMPARE(announcer->Text(), QStringLiteral("Bêta-HCG 1 MoM : normal."));
+}
+
+void TestAccessibility::announcesASliderMovedByKeyboard()
+{
+    TAnnouncer* announcer = TAnnouncer::Of(F.get());
+    F->edit_afp->SetValue(1);
+    QTest::qWait(2 * kAnnounceSettleMs);
+    F->Track_afp->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), F->Track_afp);
+    gEvents.clear();
+    // One step: the value in words, the state unchanged.
+    QTest::keyClick(F->Track_afp, Qt::Key_Right);
+    QTRY_COMPARE(EventsFor(announcer->Announcement(), QAccessible::ObjectShow), 1);
+    QCOMPARE(announcer->Text(), QStringLiteral("1,1 MoM"));
+    // Steps in a row are told as they end; crossing the threshold tells the state.
+    gEvents.clear();
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(F->Track_afp, Qt::Key_Right);
+    QTRY_COMPARE(EventsFor(announcer->Announcement(), QAccessible::ObjectShow), 1);
+    QVERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 1,8 MoM : normal")) ||
+                 announcer->Text().startsWith(QStringLiteral("1,8 MoM")),
+             qPrintable(announcer->Text()));
+    gEvents.clear();
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    QTRY_COMPARE(EventsFor(announcer->Announcement(), QAccessible::ObjectShow), 1);
+    QVERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 2,4 MoM : normal")) ||
+                 announcer->Text().startsWith(QStringLiteral("2,4 MoM")),
+             qPrintable(announcer->Text()));
+    QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
+    QTRY_VERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 2,6 MoM : élevé.")), qPrintable(announcer->Text()));
+}
+
+void TestAccessibility::calculatorIsAnnouncedAndItsKeysNamed()
+{
+    TAnnouncer* announcer = TAnnouncer::Of(F.get());
+    TCalcEdit* edit = F->edit_afp;
+    edit->SetValue(2.5L);
+    QTest::qWait(2 * kAnnounceSettleMs);
+    edit->setFocus();
+    QTRY_VERIFY(edit->Editing());
+    gEvents.clear();
+    // F4 opens it as Alt+Down does: it is announced with its display.
+    QTest::keyClick(edit, Qt::Key_F4);
+    QVERIFY(edit->PopupVisible());
+    QTRY_COMPARE(announcer->Text(), kCalculatorOpened.arg(QStringLiteral("2,5")));
+    // Its display is read as it changes.
+    QTest::keyClicks(edit, QStringLiteral("*4"));
+    QTRY_COMPARE(announcer->Text(), QStringLiteral("4"));
+    QTest::keyClick(edit, Qt::Key_F4); // closes it, taking its figure
+    QVERIFY(!edit->PopupVisible());
+    QCOMPARE(edit->text(), QStringLiteral("4"));
+
+    // Every key in words, none in the captions' shorthand.
+    QAccessibleInterface* calculator = Of(edit->Popup());
+    QCOMPARE(calculator->text(QAccessible::Name), QStringLiteral("Calculatrice"));
+    QStringList names;
+    for (int i = 0; i < calculator->childCount(); ++i)
+        for (int k = 0; k < calculator->child(i)->childCount(); ++k)
+            names << calculator->child(i)->child(k)->text(QAccessible::Name);
+    for (int i = 0; i < calculator->childCount(); ++i)
+        if (calculator->child(i)->role() == QAccessible::Button)
+            names << calculator->child(i)->text(QAccessible::Name);
+    QCOMPARE(names.size(), 22);
+    for (const QString& name : names)
+        QVERIFY2(!name.isEmpty() && name != QLatin1String("sqrt") && name != QLatin1String("<-")
+                     && name != QLatin1String("1/x"),
+                 qPrintable(names.join(u'|')));
+    for (const char* name : {"Racine carrée", "Effacer le dernier chiffre", "Inverse", "Changer de signe", "Virgule"})
+        QVERIFY2(names.contains(QString::fromUtf8(name)), name);
+}
+
+void TestAccessibility::altHeldForAnotherKeyNeverOpensTheMenus()
+{
+    TCalcEdit* edit = F->edit_afp;
+    edit->setFocus();
+    QTRY_VERIFY(edit->Editing());
+    // A key as the window system presses it: the focused widget is asked first whether it
+    // overrides a shortcut (straight from the window system), then gets the press.
+    auto override = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::ShortcutOverride, key, modifiers);
+        event.ignore(); // until a widget takes it
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(QApplication::focusWidget(), &event); // as the window system sends it
+    };
+    auto send = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, key, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    auto menusActive = [&] { return F->MainMenu1->activeAction() != nullptr || F->MainMenu1->hasFocus(); };
+
+    // Alt+Down with Alt's release handed on before the Down it was held for, as a screen reader
+    // that holds each key may do: the menus stay closed, the calculator opens (then closes), once.
+    for (int round = 0; round < 2; ++round) {
+        override(Qt::Key_Alt, Qt::AltModifier);
+        send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        override(Qt::Key_Down, Qt::AltModifier);
+        // The key as it came opens (or closes) the calculator: its press may come late, or never.
+        QCOMPARE(edit->PopupVisible(), round == 0);
+        send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QVERIFY(!menusActive());
+        send(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        send(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QVERIFY(!menusActive());
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->PopupVisible(), round == 0);
+    }
+    // F4 twice in a row, both presses handed on after both keys came: it opens and closes, once.
+    QVERIFY(!edit->PopupVisible());
+    override(Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(edit->PopupVisible());
+    override(Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(!edit->PopupVisible());
+    send(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    send(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(!edit->PopupVisible());
+    // A press that no key announced (sent by a program) does its work itself.
+    send(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(edit->PopupVisible());
+    send(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QVERIFY(!edit->PopupVisible());
+
+    // Alt alone still takes the keyboard to the menus.
+    override(Qt::Key_Alt, Qt::AltModifier);
+    send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QTRY_VERIFY(menusActive());
 }
 
 int main(int argc, char* argv[])
