@@ -1,25 +1,10 @@
 #include "ProfileReport.h"
 
+#include "MarkerWords.h"
+
 #include <QStringList>
 
 namespace {
-
-struct TMarkerNaming {
-    QString Name;
-    QString Before; // written before the value ("1/" for the risk 1/N)
-    QString Unit;   // written after it
-};
-
-TMarkerNaming NamingOf(MarkerKind kind)
-{
-    switch (kind) {
-    case MarkerKind::triplo: return {QStringLiteral("Triplo-Test"), QStringLiteral("1/"), QString()};
-    case MarkerKind::afp: return {QStringLiteral("AFP"), QString(), QStringLiteral(" MoM")};
-    case MarkerKind::hcg: return {QStringLiteral("Bêta-HCG"), QString(), QStringLiteral(" MoM")};
-    case MarkerKind::e3: return {QStringLiteral("Estriol"), QString(), QStringLiteral(" MoM")};
-    }
-    return {};
-}
 
 const QString kDateLabel = QStringLiteral("Date");
 const QString kProfileLabel = QStringLiteral("Profil d'exemple");
@@ -41,7 +26,7 @@ TReportBlock ValuesBlock(const TWindowReading& reading, QStringList& notEntered)
     TReportBlock block{kValuesHeading, {}};
     for (const MarkerKind kind : kAllMarkers) {
         const TMarkerReading& marker = reading.Markers[Index(kind)];
-        const TMarkerNaming naming = NamingOf(kind);
+        const TMarkerWords& naming = MarkerWords(kind);
         const QString value = naming.Before + marker.Shown + naming.Unit;
         if (marker.Entered) {
             block.Lines.push_back({naming.Name, value + QStringLiteral(", ") + marker.AlertWords});

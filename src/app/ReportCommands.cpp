@@ -35,16 +35,11 @@ bool ShowsPresetValue(MarkerKind kind, long double shown, long double preset)
     return shown == preset || shown == static_cast<long double>(position) / marker.scale;
 }
 
-std::array<TCalcEdit*, kMarkerCount> EditsOf(const TForm1& form)
-{
-    return {form.edit_triplo, form.edit_afp, form.edit_hcg, form.edit_E3};
-}
-
 void CancelDropDowns(TForm1& form)
 {
-    for (TCalcEdit* edit : EditsOf(form))
-        if (edit->PopupVisible())
-            edit->CloseDropDown(false);
+    for (const TForm1::TMarkerInput& input : form.Inputs())
+        if (input.Edit->PopupVisible())
+            input.Edit->CloseDropDown(false);
 }
 
 } // namespace
@@ -52,12 +47,11 @@ void CancelDropDowns(TForm1& form)
 TWindowReading ReadWindow(const TForm1& form)
 {
     TWindowReading reading{};
-    const std::array<TCaptionPanel*, kMarkerCount> panels{form.panel_triplo, form.panel_afp, form.panel_hcg,
-                                                          form.panel_E3};
     ProfileInputs values;
-    for (const MarkerKind kind : kAllMarkers) {
-        TCalcEdit* edit = EditsOf(form)[Index(kind)];
-        TCaptionPanel* panel = panels[Index(kind)];
+    for (const TForm1::TMarkerInput& input : form.Inputs()) {
+        const MarkerKind kind = input.Kind;
+        TCalcEdit* edit = input.Edit;
+        TCaptionPanel* panel = input.Panel;
         TMarkerReading& marker = reading.Markers[Index(kind)];
         // An edit with the focus shows its text as typed; otherwise, and while its text is empty,
         // it shows its value formatted.
@@ -67,20 +61,9 @@ TWindowReading ReadWindow(const TForm1& form)
         values[kind] = edit->Value();
     }
 
-    const struct {
-        TCaptionPanel* Panel;
-        QString Finding;
-        TLinkLabel* Action;
-    } results[] = {
-        {form.panel_fauxpo, form.label_fauxpo->Caption(), form.cat_fauxpo},
-        {form.panel_chromo, form.label_chromo->Caption(), form.cat_chromo},
-        {form.panel_malfo, form.label_malfo->Caption(), form.cat_malfo},
-        {form.panel_patho, form.label_patho->Caption(), form.cat_patho},
-    };
-    for (const FindingCategory category : kAllCategories) {
-        const auto& result = results[Index(category)];
-        reading.Results[Index(category)] = {result.Panel->Caption(), result.Finding, result.Action->Caption()};
-    }
+    for (const TForm1::TResultPanel& result : form.Results())
+        reading.Results[Index(result.Category)] = {result.Panel->Caption(), result.FindingText(),
+                                                   result.Action->Caption()};
 
     if (const PresetProfile* profile = FindProfileByCaption(form.windowTitle().toStdString())) {
         reading.Profile = form.windowTitle();

@@ -55,43 +55,71 @@ constexpr TColor kFauxpoCaptionFontColor = 0xFFFF80u; // light cyan
 const QString kFindingDesignText = QStringLiteral("Dgic");
 const QString kActionDesignText = QStringLiteral("CAT");
 
+// A component of the window's description: the window's member that holds it, and its name.
+template <typename T>
+struct TComponent {
+    T* TForm1::*Member = nullptr;
+    const char* Name = nullptr;
+};
+
+// The four input panels, top to bottom: every binding of the window walks this table.
 struct TInputPanelDesign {
     MarkerKind Kind;
-    const char* Panel;
-    const char* Slider;
-    const char* Strip;
-    const char* LowLed;
-    const char* HighLed; // nullptr: the panel has only its low lamp
-    const char* Edit;
+    TComponent<TCaptionPanel> Panel;
+    TComponent<TTrackBar> Slider;
+    TComponent<TExPanel> Strip;
+    TComponent<TLED> LowLed;
+    TComponent<TLED> HighLed; // none: the panel has only its low lamp
+    TComponent<TCalcEdit> Edit;
+    void (TForm1::*EditChange)(TObject*);
+    void (TForm1::*SliderChange)(TObject*);
+    void (TForm1::*ButtonClick)(TObject*, TCapBtnStyle);
     TColor CaptionFontColor;
     int Height;
     const char* Icon;
+    int TabOrder;          // the panel's place in the left column's tab order
+    bool EditBeforeSlider; // the strip, with the edit, comes before the slider in the tab order
 };
 
-// Top to bottom.
 const TInputPanelDesign kInputPanels[] = {
-    {MarkerKind::triplo, "panel_triplo", "Track_triplo", "Panel1", "led_triplo", nullptr, "edit_triplo",
-     kTriploCaptionFontColor, 88, "triplo"},
-    {MarkerKind::afp, "panel_afp", "Track_afp", "Panel1_afp", "led_afp1", "led_afp", "edit_afp", clWhite, 88, "afp"},
-    {MarkerKind::hcg, "panel_hcg", "Track_hcg", "Panel4", "led_hcg1", "led_hcg", "edit_hcg", clWhite, 88, "hcg"},
-    {MarkerKind::e3, "panel_E3", "Track_E3", "Panel6", "led_e31", "led_e3", "edit_E3", clWhite, 83, "e3"},
+    {MarkerKind::triplo, {&TForm1::panel_triplo, "panel_triplo"}, {&TForm1::Track_triplo, "Track_triplo"},
+     {&TForm1::Panel1, "Panel1"}, {&TForm1::led_triplo, "led_triplo"}, {}, {&TForm1::edit_triplo, "edit_triplo"},
+     &TForm1::edit_triploChange, &TForm1::Track_triploChange, &TForm1::panel_triploButtonClick,
+     kTriploCaptionFontColor, 88, "triplo", 3, false},
+    {MarkerKind::afp, {&TForm1::panel_afp, "panel_afp"}, {&TForm1::Track_afp, "Track_afp"},
+     {&TForm1::Panel1_afp, "Panel1_afp"}, {&TForm1::led_afp1, "led_afp1"}, {&TForm1::led_afp, "led_afp"},
+     {&TForm1::edit_afp, "edit_afp"}, &TForm1::edit_afpChange, &TForm1::track_afpPosChange,
+     &TForm1::panel_afpButtonClick, clWhite, 88, "afp", 1, true},
+    {MarkerKind::hcg, {&TForm1::panel_hcg, "panel_hcg"}, {&TForm1::Track_hcg, "Track_hcg"}, {&TForm1::Panel4, "Panel4"},
+     {&TForm1::led_hcg1, "led_hcg1"}, {&TForm1::led_hcg, "led_hcg"}, {&TForm1::edit_hcg, "edit_hcg"},
+     &TForm1::edit_hcgChange, &TForm1::track_hcgPosChange, &TForm1::panel_hcgButtonClick, clWhite, 88, "hcg", 0,
+     false},
+    {MarkerKind::e3, {&TForm1::panel_E3, "panel_E3"}, {&TForm1::Track_E3, "Track_E3"}, {&TForm1::Panel6, "Panel6"},
+     {&TForm1::led_e31, "led_e31"}, {&TForm1::led_e3, "led_e3"}, {&TForm1::edit_E3, "edit_E3"},
+     &TForm1::edit_e3Change, &TForm1::track_e3PosChange, &TForm1::panel_E3ButtonClick, clWhite, 83, "e3", 2, false},
 };
 
+// The four result panels, top to bottom.
 struct TResultPanelDesign {
     FindingCategory Category;
-    const char* Panel;
-    const char* Finding;
-    const char* Action;
-    const char* Led;
+    TComponent<TCaptionPanel> Panel;
+    TComponent<TLinkLabel> LinkFinding; // the false positives' finding wraps: a link label
+    TComponent<TLabel> Finding;         // the others' a plain label
+    TComponent<TLinkLabel> Action;
+    TComponent<TLED> Led;
     TColor CaptionFontColor;
     int Height;
 };
 
 const TResultPanelDesign kResultPanels[] = {
-    {FindingCategory::fauxpo, "panel_fauxpo", "label_fauxpo", "cat_fauxpo", "led_fauxpo", kFauxpoCaptionFontColor, 88},
-    {FindingCategory::chromo, "panel_chromo", "label_chromo", "cat_chromo", "led_chromo", clWhite, 88},
-    {FindingCategory::malfo, "panel_malfo", "label_malfo", "cat_malfo", "led_malfo", clWhite, 88},
-    {FindingCategory::patho, "panel_patho", "label_patho", "cat_patho", "led_patho", clWhite, 83},
+    {FindingCategory::fauxpo, {&TForm1::panel_fauxpo, "panel_fauxpo"}, {&TForm1::label_fauxpo, "label_fauxpo"}, {},
+     {&TForm1::cat_fauxpo, "cat_fauxpo"}, {&TForm1::led_fauxpo, "led_fauxpo"}, kFauxpoCaptionFontColor, 88},
+    {FindingCategory::chromo, {&TForm1::panel_chromo, "panel_chromo"}, {}, {&TForm1::label_chromo, "label_chromo"},
+     {&TForm1::cat_chromo, "cat_chromo"}, {&TForm1::led_chromo, "led_chromo"}, clWhite, 88},
+    {FindingCategory::malfo, {&TForm1::panel_malfo, "panel_malfo"}, {}, {&TForm1::label_malfo, "label_malfo"},
+     {&TForm1::cat_malfo, "cat_malfo"}, {&TForm1::led_malfo, "led_malfo"}, clWhite, 88},
+    {FindingCategory::patho, {&TForm1::panel_patho, "panel_patho"}, {}, {&TForm1::label_patho, "label_patho"},
+     {&TForm1::cat_patho, "cat_patho"}, {&TForm1::led_patho, "led_patho"}, clWhite, 83},
 };
 
 QIcon PanelIcon(const char* name)
@@ -293,44 +321,33 @@ void TForm1::CreateInputPanel(MarkerKind kind)
     const TInputPanelDesign& design = kInputPanels[Index(kind)];
     const MarkerDescription& marker = Describe(kind);
 
-    TCaptionPanel* panel = NewCaptionPanel(Panel_left, design.Panel, QString::fromUtf8(marker.caption.data(),
+    TCaptionPanel* panel = NewCaptionPanel(Panel_left, design.Panel.Name, QString::fromUtf8(marker.caption.data(),
                                            static_cast<qsizetype>(marker.caption.size())),
                                            design.CaptionFontColor, design.Height);
+    this->*design.Panel.Member = panel;
     panel->SetButtons({capClose, capHelp});
     panel->SetFlatButtons(true);
     panel->SetIcon(PanelIcon(design.Icon));
     panel->setFocusPolicy(Qt::TabFocus);
 
     TTrackBar* slider = NewMarkerSlider(panel, marker.slider);
-    slider->setObjectName(QLatin1String(design.Slider));
+    slider->setObjectName(QLatin1String(design.Slider.Name));
     slider->resize(panel->width(), kSliderHeightPx);
     SetAlign(slider, alTop);
+    this->*design.Slider.Member = slider;
 
     auto* strip = new TExPanel(panel);
-    strip->setObjectName(QLatin1String(design.Strip));
+    strip->setObjectName(QLatin1String(design.Strip.Name));
     SetAlign(strip, alClient);
-    TLED* lowLed = NewStripLamp(strip, design.LowLed, alLeft);
-    TLED* highLed = design.HighLed ? NewStripLamp(strip, design.HighLed, alRight) : nullptr;
+    this->*design.Strip.Member = strip;
+    this->*design.LowLed.Member = NewStripLamp(strip, design.LowLed.Name, alLeft);
+    if (design.HighLed.Member)
+        this->*design.HighLed.Member = NewStripLamp(strip, design.HighLed.Name, alRight);
     auto* edit = new TCalcEdit(strip);
     edit->SetDecimalPlacesAlwaysShown(false);
-    edit->setObjectName(QLatin1String(design.Edit));
+    edit->setObjectName(QLatin1String(design.Edit.Name));
     SetAlign(edit, alClient);
-
-    switch (kind) {
-    case MarkerKind::triplo:
-        panel_triplo = panel, Track_triplo = slider, Panel1 = strip, led_triplo = lowLed, edit_triplo = edit;
-        break;
-    case MarkerKind::afp:
-        panel_afp = panel, Track_afp = slider, Panel1_afp = strip, led_afp1 = lowLed, led_afp = highLed,
-        edit_afp = edit;
-        break;
-    case MarkerKind::hcg:
-        panel_hcg = panel, Track_hcg = slider, Panel4 = strip, led_hcg1 = lowLed, led_hcg = highLed, edit_hcg = edit;
-        break;
-    case MarkerKind::e3:
-        panel_E3 = panel, Track_E3 = slider, Panel6 = strip, led_e31 = lowLed, led_e3 = highLed, edit_E3 = edit;
-        break;
-    }
+    this->*design.Edit.Member = edit;
 }
 
 void TForm1::CreateResultPanel(FindingCategory category)
@@ -338,51 +355,93 @@ void TForm1::CreateResultPanel(FindingCategory category)
     const TResultPanelDesign& design = kResultPanels[Index(category)];
     const CategoryDescription& result = Describe(category);
 
-    TCaptionPanel* panel = NewCaptionPanel(Panel_right, design.Panel, QString::fromUtf8(result.caption.data(),
+    TCaptionPanel* panel = NewCaptionPanel(Panel_right, design.Panel.Name, QString::fromUtf8(result.caption.data(),
                                            static_cast<qsizetype>(result.caption.size())),
                                            design.CaptionFontColor, design.Height);
+    this->*design.Panel.Member = panel;
     panel->SetColor(clInfoBk);
     panel->SetIcon(PanelIcon("book"));
     panel->setFocusPolicy(Qt::NoFocus);
 
     const QFont findingFont = PixelFont(QStringLiteral("Arial"), kLabelFontPx, true);
     QWidget* finding = nullptr;
-    if (category == FindingCategory::fauxpo) {
-        label_fauxpo = NewLinkLabel(panel, design.Finding, findingFont, clWindowText, kFindingDesignText);
-        finding = label_fauxpo;
+    if (design.LinkFinding.Member) {
+        auto* label = NewLinkLabel(panel, design.LinkFinding.Name, findingFont, clWindowText, kFindingDesignText);
+        this->*design.LinkFinding.Member = label;
+        finding = label;
     } else {
         auto* label = new TLabel(panel);
-        label->setObjectName(QLatin1String(design.Finding));
+        label->setObjectName(QLatin1String(design.Finding.Name));
         label->setFont(findingFont);
         label->SetCaption(kFindingDesignText);
         label->resize(kResultLabelWidthPx, label->height());
+        this->*design.Finding.Member = label;
         finding = label;
-        (category == FindingCategory::chromo ? label_chromo
-         : category == FindingCategory::malfo ? label_malfo
-                                              : label_patho) = label;
     }
     SetAlign(finding, alTop);
 
-    TLinkLabel* action = NewLinkLabel(panel, design.Action, PixelFont(QStringLiteral("Arial"), kLabelFontPx, false),
-                                      clBlue, kActionDesignText);
+    TLinkLabel* action = NewLinkLabel(panel, design.Action.Name,
+                                      PixelFont(QStringLiteral("Arial"), kLabelFontPx, false), clBlue,
+                                      kActionDesignText);
     SetAlign(action, alBottom);
+    this->*design.Action.Member = action;
 
     // Over the right end of the caption bar, one pixel below the client area's top, its right edge
     // level with the finding label's.
-    TLED* led = NewLamp(panel, design.Led, static_cast<std::uint32_t>(result.ledIntervalMs));
+    TLED* led = NewLamp(panel, design.Led.Name, static_cast<std::uint32_t>(result.ledIntervalMs));
     if (result.ledColorOff)
         led->SetColorOff(*result.ledColorOff);
     led->SetAutoSize(true);
     const QPoint origin = panel->ClientOrigin();
     led->SetBounds(origin.x() + 1 + kResultLabelWidthPx - kLedSizePx, origin.y() + 1, kLedSizePx, kLedSizePx);
     led->raise();
+    this->*design.Led.Member = led;
+}
 
-    switch (category) {
-    case FindingCategory::fauxpo: panel_fauxpo = panel, cat_fauxpo = action, led_fauxpo = led; break;
-    case FindingCategory::chromo: panel_chromo = panel, cat_chromo = action, led_chromo = led; break;
-    case FindingCategory::malfo: panel_malfo = panel, cat_malfo = action, led_malfo = led; break;
-    case FindingCategory::patho: panel_patho = panel, cat_patho = action, led_patho = led; break;
+std::array<TForm1::TMarkerInput, kMarkerCount> TForm1::Inputs() const
+{
+    std::array<TMarkerInput, kMarkerCount> inputs{};
+    for (const TInputPanelDesign& d : kInputPanels)
+        inputs[Index(d.Kind)] = {d.Kind,
+                                 this->*d.Panel.Member,
+                                 this->*d.Slider.Member,
+                                 this->*d.Strip.Member,
+                                 this->*d.LowLed.Member,
+                                 d.HighLed.Member ? this->*d.HighLed.Member : nullptr,
+                                 this->*d.Edit.Member};
+    return inputs;
+}
+
+std::array<TForm1::TResultPanel, kCategoryCount> TForm1::Results() const
+{
+    std::array<TResultPanel, kCategoryCount> results{};
+    for (const TResultPanelDesign& d : kResultPanels) {
+        TResultPanel& r = results[Index(d.Category)];
+        r = {d.Category, this->*d.Panel.Member, nullptr, nullptr, this->*d.Action.Member, this->*d.Led.Member};
+        if (d.LinkFinding.Member)
+            r.LinkFinding = this->*d.LinkFinding.Member;
+        else
+            r.Finding = this->*d.Finding.Member;
     }
+    return results;
+}
+
+QWidget* TForm1::TResultPanel::FindingLabel() const
+{
+    return LinkFinding ? static_cast<QWidget*>(LinkFinding) : Finding;
+}
+
+QString TForm1::TResultPanel::FindingText() const
+{
+    return LinkFinding ? LinkFinding->Caption() : Finding->Caption();
+}
+
+void TForm1::TResultPanel::SetFindingText(const QString& text) const
+{
+    if (LinkFinding)
+        LinkFinding->SetCaption(text);
+    else
+        Finding->SetCaption(text);
 }
 
 // ---- Bindings ---------------------------------------------------------------------------------
@@ -404,57 +463,28 @@ void TForm1::BindInputs()
     };
     views.windowCaption = text([this](const QString& caption) { setWindowTitle(caption); });
 
-    const struct {
-        TTrackBar* Slider;
-        TCalcEdit* Edit;
-        TCaptionPanel* Panel;
-        TLED* Low;
-        TLED* High;
-    } markers[] = {
-        {Track_triplo, edit_triplo, panel_triplo, led_triplo, nullptr},
-        {Track_afp, edit_afp, panel_afp, led_afp1, led_afp},
-        {Track_hcg, edit_hcg, panel_hcg, led_hcg1, led_hcg},
-        {Track_E3, edit_E3, panel_E3, led_e31, led_e3},
-    };
-    for (MarkerKind kind : kAllMarkers) {
-        const auto& m = markers[Index(kind)];
-        FSliderViews.push_back(std::make_unique<TTrackBarView>(*m.Slider));
-        FEditViews.push_back(std::make_unique<TNumEditView>(*m.Edit));
-        FCaptionViews.push_back(std::make_unique<TCaptionBarView>(m.Panel));
-        views.markers[Index(kind)] = {FSliderViews.back().get(), FEditViews.back().get(),
-                                      FCaptionViews.back().get(), lamp(m.Low), lamp(m.High)};
+    for (const TMarkerInput& input : Inputs()) {
+        FSliderViews.push_back(std::make_unique<TTrackBarView>(*input.Slider));
+        FEditViews.push_back(std::make_unique<TNumEditView>(*input.Edit));
+        FCaptionViews.push_back(std::make_unique<TCaptionBarView>(input.Panel));
+        views.markers[Index(input.Kind)] = {FSliderViews.back().get(), FEditViews.back().get(),
+                                            FCaptionViews.back().get(), lamp(input.LowLed), lamp(input.HighLed)};
     }
-
-    const struct {
-        TShownTextView::TSetter Finding;
-        TLinkLabel* Action;
-        TLED* Led;
-    } results[] = {
-        {[this](const QString& s) { label_fauxpo->SetCaption(s); }, cat_fauxpo, led_fauxpo},
-        {[this](const QString& s) { label_chromo->SetCaption(s); }, cat_chromo, led_chromo},
-        {[this](const QString& s) { label_malfo->SetCaption(s); }, cat_malfo, led_malfo},
-        {[this](const QString& s) { label_patho->SetCaption(s); }, cat_patho, led_patho},
-    };
-    for (FindingCategory category : kAllCategories) {
-        const auto& r = results[Index(category)];
-        TLinkLabel* action = r.Action;
-        views.results[Index(category)] = {text(r.Finding), text([action](const QString& s) { action->SetCaption(s); }),
-                                          lamp(r.Led)};
+    for (const TResultPanel& result : Results()) {
+        TLinkLabel* action = result.Action;
+        views.results[Index(result.Category)] = {text([result](const QString& s) { result.SetFindingText(s); }),
+                                                 text([action](const QString& s) { action->SetCaption(s); }),
+                                                 lamp(result.Led)};
     }
     FInputs = std::make_unique<TMarkerInputs>(views);
 
-    edit_triplo->OnChange = [this](TObject* s) { edit_triploChange(s); };
-    edit_afp->OnChange = [this](TObject* s) { edit_afpChange(s); };
-    edit_hcg->OnChange = [this](TObject* s) { edit_hcgChange(s); };
-    edit_E3->OnChange = [this](TObject* s) { edit_e3Change(s); };
-    Track_triplo->OnChange = [this](TObject* s) { Track_triploChange(s); };
-    Track_afp->OnChange = [this](TObject* s) { track_afpPosChange(s); };
-    Track_hcg->OnChange = [this](TObject* s) { track_hcgPosChange(s); };
-    Track_E3->OnChange = [this](TObject* s) { track_e3PosChange(s); };
-    panel_triplo->OnButtonClick = [this](TObject* s, TCapBtnStyle b) { panel_triploButtonClick(s, b); };
-    panel_afp->OnButtonClick = [this](TObject* s, TCapBtnStyle b) { panel_afpButtonClick(s, b); };
-    panel_hcg->OnButtonClick = [this](TObject* s, TCapBtnStyle b) { panel_hcgButtonClick(s, b); };
-    panel_E3->OnButtonClick = [this](TObject* s, TCapBtnStyle b) { panel_E3ButtonClick(s, b); };
+    for (const TInputPanelDesign& d : kInputPanels) {
+        (this->*d.Edit.Member)->OnChange = [this, handler = d.EditChange](TObject* s) { (this->*handler)(s); };
+        (this->*d.Slider.Member)->OnChange = [this, handler = d.SliderChange](TObject* s) { (this->*handler)(s); };
+        (this->*d.Panel.Member)->OnButtonClick = [this, handler = d.ButtonClick](TObject* s, TCapBtnStyle b) {
+            (this->*handler)(s, b);
+        };
+    }
     label_malfo->OnMouseEnter = [this](TObject* s) { label_malfoMouseEnter(s); };
     label_malfo->OnMouseLeave = [this](TObject* s) { label_malfoMouseLeave(s); };
     label_malfo->OnClick = [this](TObject* s) { label_malfoClick(s); };
@@ -515,9 +545,20 @@ void TForm1::BindMenu()
 
 void TForm1::SetTabOrder()
 {
-    // The tab key goes down the left column in this order; nothing on the right takes the focus.
-    const std::array<QWidget*, 12> order = {panel_hcg, Track_hcg, edit_hcg, panel_afp, edit_afp, Track_afp,
-                                            panel_E3, Track_E3, edit_E3, panel_triplo, Track_triplo, edit_triplo};
+    // The tab key goes through the left column in the panels' tab order, each panel's own
+    // controls in theirs; nothing on the right takes the focus.
+    std::vector<const TInputPanelDesign*> panels;
+    for (const TInputPanelDesign& design : kInputPanels)
+        panels.push_back(&design);
+    std::sort(panels.begin(), panels.end(), [](auto* a, auto* b) { return a->TabOrder < b->TabOrder; });
+    std::vector<QWidget*> order;
+    for (const TInputPanelDesign* d : panels) {
+        QWidget* slider = this->*d->Slider.Member;
+        QWidget* edit = this->*d->Edit.Member;
+        order.push_back(this->*d->Panel.Member);
+        order.push_back(d->EditBeforeSlider ? edit : slider);
+        order.push_back(d->EditBeforeSlider ? slider : edit);
+    }
     for (std::size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 }

@@ -9,7 +9,7 @@
 // panel's low lamp ends in 1 and its high lamp does not (led_afp1 low, led_afp high, led_triplo the
 // denominator's only lamp); handlers are component and event (edit_afpChange, track_afpPosChange,
 // mnu_T21Click); the components' classes start with T, their fields with F, their events with On.
-// The window's own helpers (CreateInputPanel, BindInputs) follow the program's convention: PascalCase
+// The window's own helpers (Inputs(), CreateInputPanel) follow the program's convention: PascalCase
 // functions, constants k with their unit. The README's "Names" says it for the whole program.
 
 #include "CaptionPanel.h"
@@ -100,6 +100,31 @@ public:
     TLED* led_chromo = nullptr;
     TLED* led_malfo = nullptr;
     TLED* led_patho = nullptr;
+
+    // ---- The panels as tables: one row a panel, in window order (MarkerKind, FindingCategory) ---
+    struct TMarkerInput {
+        MarkerKind Kind;
+        TCaptionPanel* Panel;
+        TTrackBar* Slider;
+        TExPanel* Strip;
+        TLED* LowLed;
+        TLED* HighLed; // none on the denominator's panel
+        TCalcEdit* Edit;
+    };
+    struct TResultPanel {
+        FindingCategory Category;
+        TCaptionPanel* Panel;
+        TLinkLabel* LinkFinding; // the false positives' finding, which wraps
+        TLabel* Finding;         // the other panels' finding
+        TLinkLabel* Action;
+        TLED* Led;
+
+        QWidget* FindingLabel() const;
+        QString FindingText() const;
+        void SetFindingText(const QString& text) const;
+    };
+    std::array<TMarkerInput, kMarkerCount> Inputs() const;
+    std::array<TResultPanel, kCategoryCount> Results() const;
 
     // ---- Handlers ----------------------------------------------------------------------------
     void edit_triploChange(TObject* Sender);

@@ -4,6 +4,7 @@
 #include "Announcer.h"
 #include "DisplayAccessibility.h"
 #include "EntryAccessibility.h"
+#include "MarkerWords.h"
 #include "FormatSettings.h"
 #include "Unit1.h"
 #include "WindowKeyboard.h"
@@ -16,25 +17,6 @@ namespace {
 // The slider's position stands for position / scale in the marker's unit.
 constexpr char kValueScaleProperty[] = "accessibleValueScale";
 constexpr char kValueUnitProperty[] = "accessibleValueUnit";
-
-struct TMarkerWords {
-    QString Name;  // of the marker, short
-    QString Value; // the slider's and the edit's name: the marker and its unit
-    QString Unit;  // after a value, with its space
-};
-
-TMarkerWords WordsFor(MarkerKind kind)
-{
-    switch (kind) {
-    case MarkerKind::triplo:
-        return {QStringLiteral("Triplo-test"), QStringLiteral("Triplo-test, risque 1/N"), QString()};
-    case MarkerKind::afp: return {QStringLiteral("AFP"), QStringLiteral("AFP (MoM)"), QStringLiteral(" MoM")};
-    case MarkerKind::hcg:
-        return {QStringLiteral("Bêta-HCG"), QStringLiteral("Bêta-HCG (MoM)"), QStringLiteral(" MoM")};
-    case MarkerKind::e3: return {QStringLiteral("Estriol"), QStringLiteral("Estriol (MoM)"), QStringLiteral(" MoM")};
-    }
-    return {};
-}
 
 // A number as the edits show it: the locale's separators, at most two decimals.
 QString NumberWords(long double value)
@@ -162,32 +144,12 @@ void InstallWindowAccessibility()
     (void)installed;
 }
 
-std::array<TWindowAccessibility::TInput, kMarkerCount> TWindowAccessibility::Inputs() const
-{
-    return {{
-        {MarkerKind::triplo, F.panel_triplo, F.Track_triplo, F.edit_triplo},
-        {MarkerKind::afp, F.panel_afp, F.Track_afp, F.edit_afp},
-        {MarkerKind::hcg, F.panel_hcg, F.Track_hcg, F.edit_hcg},
-        {MarkerKind::e3, F.panel_E3, F.Track_E3, F.edit_E3},
-    }};
-}
-
-std::array<TWindowAccessibility::TResult, kCategoryCount> TWindowAccessibility::Results() const
-{
-    return {{
-        {F.panel_fauxpo, F.label_fauxpo, F.cat_fauxpo, F.led_fauxpo},
-        {F.panel_chromo, F.label_chromo, F.cat_chromo, F.led_chromo},
-        {F.panel_malfo, F.label_malfo, F.cat_malfo, F.led_malfo},
-        {F.panel_patho, F.label_patho, F.cat_patho, F.led_patho},
-    }};
-}
-
 QString TWindowAccessibility::ValueWords(const TInput& input)
 {
     // The number the panel was judged by, as its edit shows it once left. (Never read through
     // the edit's value here: that reads its text again, which is the calculator's display while
     // the calculator is open.)
-    return input.Edit->DisplayText() + WordsFor(input.Kind).Unit;
+    return input.Edit->DisplayText() + MarkerWords(input.Kind).Unit;
 }
 
 QString TWindowAccessibility::InputDescription(const TInput& input)
@@ -205,12 +167,12 @@ TWindowAccessibility::TWindowAccessibility(TForm1& form)
     , F(form)
     , FAnnouncer(TAnnouncer::Of(&form))
 {
-    for (const TInput& input : Inputs()) {
-        const TMarkerWords words = WordsFor(input.Kind);
-        input.Slider->setAccessibleName(words.Value);
+    for (const TInput& input : F.Inputs()) {
+        const TMarkerWords& words = MarkerWords(input.Kind);
+        input.Slider->setAccessibleName(words.FieldName);
         input.Slider->setProperty(kValueScaleProperty, Describe(input.Kind).scale);
         input.Slider->setProperty(kValueUnitProperty, words.Unit);
-        input.Edit->setAccessibleName(words.Value);
+        input.Edit->setAccessibleName(words.FieldName);
         TCapBtn* help = input.Panel->Button(capHelp);
         help->setAccessibleName(QStringLiteral("Aide : ") + words.Name);
         help->setProperty(kAccessibleShortcutProperty, kMarkerHelpKey);
@@ -243,8 +205,8 @@ TWindowAccessibility::TWindowAccessibility(TForm1& form)
             };
         }
     }
-    for (const TResult& result : Results()) {
-        result.Finding->setAccessibleDescription(kFindingDescription);
+    for (const TForm1::TResultPanel& result : F.Results()) {
+        result.FindingLabel()->setAccessibleDescription(kFindingDescription);
         result.Action->setAccessibleDescription(kActionDescription);
     }
     FSettle.setSingleShot(true);
@@ -257,7 +219,7 @@ TWindowAccessibility::TWindowAccessibility(TForm1& form)
 
 void TWindowAccessibility::Refresh()
 {
-    for (const TInput& input : Inputs()) {
+    for (const TInput& input : F.Inputs()) {
         for (const auto& [part, description] : {std::pair<QWidget*, QString>{input.Panel, InputDescription(input)},
                                                 {input.Slider, SliderDescription(input)}}) {
             QString& told = FDescribed[part];
@@ -268,7 +230,7 @@ void TWindowAccessibility::Refresh()
         }
         SetDescription(input.Edit, AlertWords(input.Panel));
     }
-    for (const TResult& result : Results())
+    for (const TForm1::TResultPanel& result : F.Results())
         SetDescription(result.Panel, result.Led->Active() ? kLampBlinking : kLampSteady);
     // What changed is told once the values have settled: after the whole event that changed
     // them (a profile sets four values, a value off the slider's grid runs the interpretation
@@ -285,21 +247,21 @@ void TWindowAccessibility::AnnounceChanges()
     // The input the keyboard is in: its alert when it changed, with its value; its slider's
     // value when the slider moved under the keyboard.
     QWidget* focus = QApplication::focusWidget();
-    for (const TInput& input : Inputs()) {
+    for (const TInput& input : F.Inputs()) {
         if (focus != input.Panel && focus != input.Slider && focus != input.Edit)
             continue;
         const auto& [saidAlert, saidSlider] = FSaid.Inputs[Index(input.Kind)];
         const QString alert = AlertWords(input.Panel);
         const QString value = focus == input.Slider ? SliderValueWords(input.Slider) : ValueWords(input);
         if (alert != saidAlert)
-            FAnnouncer->Announce(WordsFor(input.Kind).Name + u' ' + value + QStringLiteral(" : ") + alert + u'.');
+            FAnnouncer->Announce(MarkerWords(input.Kind).Name + u' ' + value + QStringLiteral(" : ") + alert + u'.');
         else if (focus == input.Slider && value != saidSlider)
             FAnnouncer->Announce(value);
     }
     // Each result panel whose finding or action changed, with its title.
-    const auto results = Results();
+    const auto results = F.Results();
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const QString finding = NameOf(results[i].Finding);
+        const QString finding = NameOf(results[i].FindingLabel());
         const QString action = NameOf(results[i].Action);
         if (finding != FSaid.Findings[i].first || action != FSaid.Findings[i].second)
             FAnnouncer->Announce(FindingWords(results[i].Panel->Caption(), finding, action));
@@ -310,11 +272,11 @@ void TWindowAccessibility::AnnounceChanges()
 TWindowAccessibility::TSaid TWindowAccessibility::Said() const
 {
     TSaid said;
-    for (const TInput& input : Inputs())
+    for (const TInput& input : F.Inputs())
         said.Inputs[Index(input.Kind)] = {AlertWords(input.Panel), SliderValueWords(input.Slider)};
-    const auto results = Results();
+    const auto results = F.Results();
     for (std::size_t i = 0; i < results.size(); ++i)
-        said.Findings[i] = {NameOf(results[i].Finding), NameOf(results[i].Action)};
+        said.Findings[i] = {NameOf(results[i].FindingLabel()), NameOf(results[i].Action)};
     return said;
 }
 

@@ -19,6 +19,7 @@
 // tenir : Echo Cardio.").
 
 #include "ProfileTypes.h"
+#include "Unit1.h"
 
 #include <QHash>
 #include <QObject>
@@ -28,11 +29,6 @@
 #include <utility>
 
 class TAnnouncer;
-class TCalcEdit;
-class TCaptionPanel;
-class TForm1;
-class TLED;
-class TTrackBar;
 
 // The words of an input panel's alert state, as its caption colour shows it.
 QString AlertWords(TCaptionPanel* panel);
@@ -64,28 +60,15 @@ public:
     // changed is announced once the current event is handled.
     void Refresh();
 
-    struct TInput {
-        MarkerKind Kind;
-        TCaptionPanel* Panel;
-        TTrackBar* Slider;
-        TCalcEdit* Edit;
-    };
+    using TInput = TForm1::TMarkerInput;
     // The value the panel is judged by, in the locale's format with its unit.
     static QString ValueWords(const TInput& input);
     // The panel's description: its value and its alert.
     static QString InputDescription(const TInput& input);
     // The slider's description: its own value and the panel's alert.
     static QString SliderDescription(const TInput& input);
-    std::array<TInput, kMarkerCount> Inputs() const;
 
 private:
-    struct TResult {
-        TCaptionPanel* Panel;
-        QWidget* Finding;
-        QWidget* Action;
-        TLED* Led;
-    };
-    std::array<TResult, kCategoryCount> Results() const;
 
     void AnnounceChanges();
     // Takes what the window shows now as told.

@@ -6,7 +6,8 @@
 
 void BindMarkerKeys(TForm1& form)
 {
-    for (TCaptionPanel* panel : {form.panel_triplo, form.panel_afp, form.panel_hcg, form.panel_E3}) {
+    for (const TForm1::TMarkerInput& input : form.Inputs()) {
+        TCaptionPanel* panel = input.Panel;
         // The same report as a click on the button, so that the window's handler decides.
         new QShortcut(kMarkerHelpKey, panel, [panel] { panel->NotifyButtonClick(capHelp); },
                       Qt::WidgetWithChildrenShortcut);

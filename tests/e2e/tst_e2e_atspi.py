@@ -28,7 +28,7 @@ MANUAL_WINDOW, MANUAL_TEXT = "Aide de Serolis", "Manuel de Serolis"
 
 # Caption, the marker's name in the buttons, the slider's and edit's name, in the window's order.
 INPUTS = [
-    ("TRIPLO-TEST", "Triplo-test", "Triplo-test, risque 1/N"),
+    ("TRIPLO-TEST", "Triplo-Test", "Triplo-Test, risque 1/N"),
     ("AFP", "AFP", "AFP (MoM)"),
     ("B-HCG", "Bêta-HCG", "Bêta-HCG (MoM)"),
     ("Estriol", "Estriol", "Estriol (MoM)"),

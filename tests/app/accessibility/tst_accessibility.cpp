@@ -187,7 +187,7 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker_data()
     QTest::addColumn<QString>("valueName");
     QTest::addColumn<QString>("sliderValue");
     QTest::addColumn<QString>("unit");
-    QTest::newRow("triplo") << MarkerKind::triplo << "TRIPLO-TEST" << "Triplo-test" << "Triplo-test, risque 1/N" << "500"
+    QTest::newRow("triplo") << MarkerKind::triplo << "TRIPLO-TEST" << "Triplo-Test" << "Triplo-Test, risque 1/N" << "500"
                             << "";
     QTest::newRow("afp") << MarkerKind::afp << "AFP" << "AFP" << "AFP (MoM)" << "1 MoM" << " MoM";
     QTest::newRow("hcg") << MarkerKind::hcg << "B-HCG" << "Bêta-HCG" << "Bêta-HCG (MoM)" << "1 MoM" << " MoM";
