@@ -110,22 +110,6 @@ bool HasChildren(int index)
     return index >= 0 && next < static_cast<int>(Tree().size()) && LevelOf(next) > LevelOf(index);
 }
 
-QKeySequence ShortCutToKeySequence(int shortCut)
-{
-    const int key = shortCut & 0xFF;
-    if (key == 0)
-        return {};
-    Qt::KeyboardModifiers modifiers;
-    if (shortCut & kShortCutShift)
-        modifiers |= Qt::ShiftModifier;
-    if (shortCut & kShortCutCtrl)
-        modifiers |= Qt::ControlModifier;
-    if (shortCut & kShortCutAlt)
-        modifiers |= Qt::AltModifier;
-    // Virtual key codes of letters and digits are their upper-case characters, as are Qt's keys.
-    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
-}
-
 QChar AcceleratorOf(const QString& caption)
 {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {

@@ -2,7 +2,8 @@
 // The main menu as data: every entry with its name, caption, image, shortcut and level, in menu
 // order, and the automatic accelerator letters. The window builds its menu bar from this table.
 
-#include <QKeySequence>
+#include "ShortCut.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -15,21 +16,18 @@ struct TMenuItemData {
     QString Caption;      // "&" marks the accelerator letter, "-" is a separator line
     TMenuLevel Level;
     int ImageIndex;       // index in the menu image list, kNoImage for none
-    int ShortCut;         // key code with modifier flags (kCtrlQ), 0 for none
+    TShortCut ShortCut;   // key code with modifier flags (kCtrlQ), 0 for none
 
     bool IsSeparator() const { return Caption == QLatin1String("-"); }
 };
 
 constexpr int kNoImage = -1;
 
-// Shortcut key codes: a virtual key code plus modifier flags.
-constexpr int kShortCutShift = 0x2000;
-constexpr int kShortCutCtrl = 0x4000;
-constexpr int kShortCutAlt = 0x8000;
-constexpr int kCtrlQ = kShortCutCtrl + 'Q';  // 16465
-constexpr int kCtrlI = kShortCutCtrl + 'I';  // 16457
-constexpr int kCtrlShiftC = kShortCutCtrl + kShortCutShift + 'C';
-constexpr int kCtrlP = kShortCutCtrl + 'P';
+// The entries' shortcuts (ShortCut.h).
+constexpr TShortCut kCtrlQ = scCtrl + 'Q'; // 16465
+constexpr TShortCut kCtrlI = scCtrl + 'I'; // 16457
+constexpr TShortCut kCtrlShiftC = scCtrl + scShift + 'C';
+constexpr TShortCut kCtrlP = scCtrl + 'P';
 
 // The whole tree, flat, in menu order; an entry's children follow it with the next deeper level.
 const std::vector<TMenuItemData>& MenuTree();
@@ -43,10 +41,6 @@ std::vector<int> MenuChildren(int parent);
 
 // Whether the entry at that position opens a menu of its own.
 bool HasChildren(int index);
-
-// The key sequence of a shortcut key code (0 gives an empty sequence). Letters and digits carry
-// their own character as key code.
-QKeySequence ShortCutToKeySequence(int shortCut);
 
 // Gives every caption of one menu level that has no accelerator of its own ("&" followed by a
 // character other than "&") an accelerator letter that no other caption of the level uses, letters

@@ -135,13 +135,12 @@ QString FindingWords(const QString& title, const QString& finding, const QString
 
 void InstallWindowAccessibility()
 {
-    static const bool installed = [] {
+    [[maybe_unused]] static const bool installed = [] {
         InstallDisplayAccessibility();
         InstallEntryAccessibility();
         QAccessible::installFactory(WindowFactory);
         return true;
     }();
-    (void)installed;
 }
 
 QString TWindowAccessibility::ValueWords(const TInput& input)

@@ -124,12 +124,11 @@ QAccessibleInterface* ToolkitFactory(const QString&, QObject* object)
 
 void InstallToolkitAccessibility()
 {
-    static const bool installed = [] {
+    [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(ToolkitFactory);
         gNextHandler = qInstallMessageHandler(DropValueWarning);
         return true;
     }();
-    (void)installed;
 }
 
 void RegisterAccessibleDecoration(const QMetaObject& meta)

@@ -80,8 +80,8 @@ bool TAnnouncer::event(QEvent* event)
     if (event->type() == kSayEvent) {
         // One text after the other, each ended as a sentence so that a reader pauses between.
         QString text;
-        for (const auto& [about, piece] : std::as_const(FPending)) {
-            (void)about;
+        for (const auto& pending : std::as_const(FPending)) {
+            const QString& piece = pending.second;
             if (!text.isEmpty())
                 text += QStringLiteral(".,;:!?").contains(text.back()) ? QStringLiteral(" ") : QStringLiteral(". ");
             text += piece;

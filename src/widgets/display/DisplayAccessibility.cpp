@@ -151,7 +151,7 @@ QAccessibleInterface* DisplayFactory(const QString&, QObject* object)
 
 void InstallDisplayAccessibility()
 {
-    static const bool installed = [] {
+    [[maybe_unused]] static const bool installed = [] {
         InstallToolkitAccessibility();
         RegisterAccessibleDecoration(TCustomLED::staticMetaObject);
         RegisterAccessibleDecoration(TGradient::staticMetaObject);
@@ -159,5 +159,4 @@ void InstallDisplayAccessibility()
         QAccessible::installFactory(DisplayFactory);
         return true;
     }();
-    (void)installed;
 }

@@ -6,6 +6,7 @@
 #include "Colors.h"
 #include "Events.h"
 #include "NumberText.h"
+#include "ShortCut.h"
 #include "SpeedButton.h"
 
 #include <QClipboard>
@@ -17,17 +18,10 @@
 
 class TCustomComboEdit;
 
-// A key combination: the virtual-key code in the low byte, plus the modifier bits.
-using TShortCut = std::uint16_t;
-inline constexpr TShortCut scShift = 0x2000;
-inline constexpr TShortCut scCtrl = 0x4000;
-inline constexpr TShortCut scAlt = 0x8000;
 inline constexpr TShortCut kVkDown = 0x28;
 inline constexpr TShortCut kAltDown = scAlt | kVkDown; // 32808
 // F4 opens and closes the drop-down too, as it does a desktop's drop-down lists.
 inline constexpr TShortCut kDropDownKey = 0x73; // F4
-// The shortcut of a key press; 0 for keys that have no virtual-key code here.
-TShortCut ShortCutOfKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
 enum TClipboardCommand : std::uint8_t { caCopy = 1, caCut = 2, caPaste = 4, caClear = 8, caUndo = 16 };
 using TClipboardCommands = std::uint8_t;

@@ -201,10 +201,9 @@ QString CalcKeyName(TCalcBtnKind kind)
 
 void InstallEntryAccessibility()
 {
-    static const bool installed = [] {
+    [[maybe_unused]] static const bool installed = [] {
         InstallToolkitAccessibility();
         QAccessible::installFactory(EntryFactory);
         return true;
     }();
-    (void)installed;
 }

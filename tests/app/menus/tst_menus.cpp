@@ -134,15 +134,22 @@ void TestMenus::shortCutCodes_data()
     QTest::addColumn<QKeySequence>("expected");
     QTest::newRow("Ctrl+Q") << 16465 << QKeySequence(Qt::CTRL | Qt::Key_Q);
     QTest::newRow("Ctrl+I") << 16457 << QKeySequence(Qt::CTRL | Qt::Key_I);
-    QTest::newRow("Shift+Alt+5") << (kShortCutShift | kShortCutAlt | '5') << QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_5);
+    QTest::newRow("Shift+Alt+5") << (scShift | scAlt | '5') << QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_5);
+    QTest::newRow("Alt+Down, the drop-down's key") << 32808 << QKeySequence(Qt::ALT | Qt::Key_Down);
+    QTest::newRow("F4") << 0x73 << QKeySequence(Qt::Key_F4);
     QTest::newRow("none") << 0 << QKeySequence();
+    QTest::newRow("a code that stands for no key") << (scCtrl | 0xFF) << QKeySequence();
 }
 
 void TestMenus::shortCutCodes()
 {
     QFETCH(int, code);
     QFETCH(QKeySequence, expected);
-    QCOMPARE(ShortCutToKeySequence(code), expected);
+    const QKeySequence sequence = ShortCutToKeySequence(static_cast<TShortCut>(code));
+    QCOMPARE(sequence, expected);
+    // Both ways: the key the sequence names gives the code back.
+    if (!expected.isEmpty())
+        QCOMPARE(ShortCutOfKey(expected[0].key(), expected[0].keyboardModifiers()), static_cast<TShortCut>(code));
 }
 
 void TestMenus::builtMenuCarriesCaptionsImagesAndShortcuts()
