@@ -80,10 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::u16string text;
             while (i + 1 < size && data[i + 1] != 0)
                 text.push_back(static_cast<char16_t>(data[++i]));
-            long double parsed = 0;
-            const bool read = !text.empty() && NumberText::ParseLocaleNumber(text, Settings(), parsed)
-                              && std::isfinite(parsed) && std::fabs(parsed) <= static_cast<long double>(DBL_MAX);
-            events = engine.Load(read ? static_cast<double>(parsed) : 0);
+            events = engine.LoadText(text);
             Check(engine.Status() == csFirst && engine.Operator() == u'=');
         } else if (byte == 0xFE) {
             if (engine.Status() != csError) {

@@ -13,8 +13,6 @@
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 
 namespace {
 
@@ -58,23 +56,9 @@ constexpr TKeyPlace kPopupKeys[] = {
     {cbBck, 29, 98, kDoubleKeyPx, kKeySizePx, u"<-"},
 };
 
-const NumberText::TFormatSettings& Settings()
-{
-    return Locale::FormatSettings();
-}
-
 QString DecimalSeparator()
 {
-    return QString::fromStdU16String(Settings().DecimalSeparator);
-}
-
-// A long double as a double, when it lies within the double range.
-bool ToFiniteDouble(long double value, double& out)
-{
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<long double>(DBL_MAX))
-        return false;
-    out = static_cast<double>(value);
-    return true;
+    return QString::fromStdU16String(Locale::FormatSettings().DecimalSeparator);
 }
 
 } // namespace
@@ -362,15 +346,13 @@ DropDownValue TPopupCalculator::ReadDropDownValue()
 
 void TPopupCalculator::LoadDropDownValue(const DropDownValue& value)
 {
-    double number = 0;
-    if (const auto* text = std::get_if<std::u16string>(&value)) {
-        long double parsed = 0;
-        if (!text->empty() && NumberText::ParseLocaleNumber(*text, Settings(), parsed) && !ToFiniteDouble(parsed, number))
-            number = 0;
-    } else if (const auto* d = std::get_if<double>(&value)) {
-        number = std::isfinite(*d) ? *d : 0;
-    }
-    FCalcPanel->Play(FCalcPanel->FEngine.Load(number));
+    TCalcEngine& engine = FCalcPanel->FEngine;
+    if (const auto* text = std::get_if<std::u16string>(&value))
+        FCalcPanel->Play(engine.LoadText(*text));
+    else if (const auto* number = std::get_if<double>(&value))
+        FCalcPanel->Play(engine.Load(*number));
+    else
+        FCalcPanel->Play(engine.Load(0));
 }
 
 QString TPopupCalculator::GetPopupText() const

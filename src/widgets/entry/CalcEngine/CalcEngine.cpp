@@ -295,6 +295,15 @@ TCalcEvents TCalcEngine::Load(double value)
     return Taken();
 }
 
+TCalcEvents TCalcEngine::LoadText(std::u16string_view text)
+{
+    long double parsed = 0;
+    double number = 0;
+    if (text.empty() || !NumberText::ParseLocaleNumber(text, Settings(), parsed) || !ToFiniteDouble(parsed, number))
+        number = 0;
+    return Load(number);
+}
+
 void TCalcEngine::Show(double value)
 {
     if (!std::isfinite(value)) {

@@ -101,6 +101,9 @@ public:
     TCalcEvents PasteText(std::u16string_view text);
     // The value a drop-down opens with: on the display, ready for a new number, no operation pending.
     TCalcEvents Load(double value);
+    // The same for an edit's text, read as the locale writes numbers (its digit grouping
+    // included); 0 when it is empty or no number the display can show.
+    TCalcEvents LoadText(std::u16string_view text);
 
 private:
     void Emit(TCalcEvent::TKind kind, std::u16string text = {});

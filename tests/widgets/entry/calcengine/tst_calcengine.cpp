@@ -130,6 +130,30 @@ private slots:
         QCOMPARE(engine.Status(), csFirst);
     }
 
+    void loadReadsTheEditsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("as the edit writes it, digits grouped") << QString::fromUtf16(u"1\u202F234,5") << "1234,5";
+        QTest::newRow("an empty edit") << "" << "0";
+        QTest::newRow("no number") << "abc" << "0";
+        QTest::newRow("beyond the double range") << "1E999" << "0";
+    }
+    void loadReadsTheEditsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        TCalcEngine engine(&French);
+        for (const char16_t key : u"7+")
+            if (key)
+                engine.ProcessKey(key);
+        engine.LoadText(text.toStdU16String());
+        QCOMPARE(QString::fromStdU16String(engine.Text()), shown);
+        // Ready for a new number, the pending "+" dropped.
+        QCOMPARE(engine.Status(), csFirst);
+        QCOMPARE(engine.Operator(), u'=');
+    }
+
     void noBeepsWhenBeepingIsOff()
     {
         TCalcEngine engine(&French);
