@@ -21,7 +21,7 @@ void LampToggle(benchmark::State& state)
     strip.show();
     QCoreApplication::processEvents();
     for (auto _ : state)
-        led.SetStatus(!led.Status());  // recolours the picture and repaints at once
+        led.SetStatus(!led.Status()); // recolours the picture and repaints at once
     benchmark::DoNotOptimize(led.Picture().constBits());
 }
 BENCHMARK(LampToggle);
@@ -39,9 +39,9 @@ void GradientRebuild(benchmark::State& state)
     bool dark = false;
     for (auto _ : state) {
         dark = !dark;
-        gradient.SetEndColor(dark ? clBlack : clNavy);  // makes the image stale
+        gradient.SetEndColor(dark ? clBlack : clNavy); // makes the image stale
         gradient.render(&target);
-        QCoreApplication::sendPostedEvents(&gradient, QEvent::MetaCall);  // the handler's turn
+        QCoreApplication::sendPostedEvents(&gradient, QEvent::MetaCall); // the handler's turn
     }
     if (gradient.BufferIsLine() != (state.range(0) == 0))
         state.SkipWithError("the gradient did not keep what this case measures");

@@ -51,7 +51,7 @@ TCaptionPanel* CaptionPanel(QWidget* parent, const QString& caption, TColor font
         panel->SetColor(clInfoBk);
     panel->SetCaption(caption);
     panel->resize(100, height);
-    panel->move(0, parent->height() + 1000);  // below the panels already there: stacks in creation order
+    panel->move(0, parent->height() + 1000); // below the panels already there: stacks in creation order
     SetAlign(panel, alTop);
     return panel;
 }

@@ -17,8 +17,7 @@ public:
         auto* client = new QWidget(window.get());
         client->setFixedSize(627, 486);
         window->setCentralWidget(client);
-        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                               | Qt::WindowCloseButtonHint);
+        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         window->layout()->setSizeConstraint(QLayout::SetFixedSize);
         return window.get();
     }

@@ -22,7 +22,7 @@ public:
     virtual void Show(QWidget* window) { window->show(); }
     // Puts the window into the state measured for idle CPU (the program: the "T21" profile,
     // eleven lamps, some of them blinking). The bare window has nothing to do.
-    virtual void PrepareIdle() {}
+    virtual void PrepareIdle() { }
     // Puts the window into the state the steps start from (untimed). `kind` names the kind of
     // step (empty: the subject's first kind); false when the subject has no such kind.
     virtual bool PrepareSteps(const QString& kind) { return kind.isEmpty(); }

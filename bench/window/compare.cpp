@@ -174,8 +174,8 @@ void Measure(const std::string (&subjects)[2], TSamples (&samples)[2], const std
     if (callgrind) {
         for (int i = 0; i < 3; ++i)
             for (int s = 0; s < 2; ++s) {
-                const TRun run = Spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", subjects[s],
-                                        "first-paint"});
+                const TRun run = Spawn(
+                    {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", subjects[s], "first-paint"});
                 if (const auto collected = Field(run.err, "Collected : "))
                     samples[s].ir.push_back(*collected);
             }

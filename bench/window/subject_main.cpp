@@ -93,7 +93,10 @@ extern "C" __attribute__((noinline)) void BenchTimedStep(TBenchSubject* subject,
 class TFirstPaint : public QObject
 {
 public:
-    explicit TFirstPaint(std::function<void()> then) : FThen(std::move(then)) {}
+    explicit TFirstPaint(std::function<void()> then)
+        : FThen(std::move(then))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -53,7 +53,10 @@ void Check(bool condition, const char* what)
 class TEchoHandler final : public IDynamicNodeHandler
 {
 public:
-    explicit TEchoHandler(const QString& text) : FText(text.mid(text.size() / 2)) {}
+    explicit TEchoHandler(const QString& text)
+        : FText(text.mid(text.size() / 2))
+    {
+    }
     QString GetDynamicNodeSource(TDynamicNode&) override { return FAsked++ < 3 ? FText : QString(); }
 
 private:
@@ -130,7 +133,8 @@ void ThroughTheLabel(const QString& text)
     for (QPoint p : points) {
         QMouseEvent move(QEvent::MouseMove, p, label.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&label, &move);
-        QMouseEvent press(QEvent::MouseButtonPress, p, label.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, p, label.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(&label, &press);
     }
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(30, 5), label.mapToGlobal(QPointF(30, 5)), Qt::LeftButton,
@@ -184,10 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte chooses how the rest reads: UTF-16 when odd, else UTF-8.
     const char* bytes = reinterpret_cast<const char*>(data + 1);
     const auto length = static_cast<qsizetype>(size - 1);
-    const QString text = (data[0] & 1) != 0
-                             ? QString::fromUtf16(reinterpret_cast<const char16_t*>(QByteArray(bytes, length).constData()),
-                                                  length / 2)
-                             : QString::fromUtf8(bytes, length);
+    const QString text =
+        (data[0] & 1) != 0
+            ? QString::fromUtf16(reinterpret_cast<const char16_t*>(QByteArray(bytes, length).constData()), length / 2)
+            : QString::fromUtf8(bytes, length);
     try {
         TLinkNode::ResetNumbering();
         TDynamicNode::ResetNumbering();

@@ -36,7 +36,8 @@ bool OnlyNumberCharacters(const std::u16string& text, const TFormatSettings& s)
     for (std::size_t i = 0; i < text.size();) {
         if (text.compare(i, s.DecimalSeparator.size(), s.DecimalSeparator) == 0) {
             i += s.DecimalSeparator.size();
-        } else if (!s.ThousandSeparator.empty() && text.compare(i, s.ThousandSeparator.size(), s.ThousandSeparator) == 0) {
+        } else if (!s.ThousandSeparator.empty()
+                   && text.compare(i, s.ThousandSeparator.size(), s.ThousandSeparator) == 0) {
             i += s.ThousandSeparator.size();
         } else {
             const char16_t c = text[i++];

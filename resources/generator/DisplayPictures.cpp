@@ -6,25 +6,24 @@
 // pictures it writes are committed, so the program's build never runs it.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QFileInfo>
 #include <array>
-#include <functional>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 // The lamp, 17 x 17: '.' black, 'g' grey, 'L' lime (the part that takes the lamp's colour),
 // 'W' white highlight.
 constexpr std::array<const char*, 17> kLampMap{
-    ".................", ".................", "......ggggg......", "....ggLLLLLgg....",
-    "...gLLLLLLLLLg...", "...gLLWWWLLLLg...", "..gLLWWWLLLLLLg..", "..gLLWWLLLLLLLg..",
-    "..gLLWLLLLLLLLg..", "..gLLLLLLLLLLLg..", "..gLLLLLLLLLLLg..", "...gLLLLLLLLLg...",
-    "...gLLLLLLLLLg...", "....ggLLLLLgg....", "......gggggg.....", ".................",
-    ".................",
+    ".................", ".................", "......ggggg......", "....ggLLLLLgg....", "...gLLLLLLLLLg...",
+    "...gLLWWWLLLLg...", "..gLLWWWLLLLLLg..", "..gLLWWLLLLLLLg..", "..gLLWLLLLLLLLg..", "..gLLLLLLLLLLLg..",
+    "..gLLLLLLLLLLLg..", "...gLLLLLLLLLg...", "...gLLLLLLLLLg...", "....ggLLLLLgg....", "......gggggg.....",
+    ".................", ".................",
 };
 
 // The standard 16-colour palette, in its usual order.
@@ -45,7 +44,7 @@ QImage MapImage(bool mask)
             const char c = kLampMap[static_cast<std::size_t>(y)][x];
             int index = kBlack;
             if (mask)
-                index = c == '.' ? kWhite : kBlack;  // the mask is black wherever the lamp is not
+                index = c == '.' ? kWhite : kBlack; // the mask is black wherever the lamp is not
             else
                 index = c == 'g' ? kGrey : c == 'L' ? kLime : c == 'W' ? kWhite : kBlack;
             image.setPixel(x, y, static_cast<uint>(index));
@@ -102,7 +101,7 @@ void DrawTube(QPainter& p, int size, double x, double width, double top, double 
 void DrawThreeTubes(QPainter& p, int size, const std::array<QColor, 3>& colours)
 {
     constexpr double kWidth = 11, kGap = 4.5, kBottom = 45;
-    constexpr std::array<double, 3> kTops{4, 13, 22};  // each tube shorter than the one before
+    constexpr std::array<double, 3> kTops{4, 13, 22}; // each tube shorter than the one before
     for (std::size_t i = 0; i < 3; ++i) {
         const double x = 3 + static_cast<double>(i) * (kWidth + kGap);
         DrawTube(p, size, x, kWidth, kTops[i], kBottom, colours[i], 0.62);
@@ -180,8 +179,8 @@ void DrawBook(QPainter& p, int size)
         return path;
     };
     const std::array<std::array<QColor, 2>, 2> panes{{
-        {QColor(230, 40, 30), QColor(40, 90, 220)},   // left page: top, bottom
-        {QColor(40, 170, 60), QColor(250, 200, 20)},  // right page: top, bottom
+        {QColor(230, 40, 30), QColor(40, 90, 220)},  // left page: top, bottom
+        {QColor(40, 170, 60), QColor(250, 200, 20)}, // right page: top, bottom
     }};
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 0;
@@ -252,7 +251,7 @@ int main(int argc, char* argv[])
         for (int size : {16, 32, 48})
             ok = Save(Icon(size, draw), QString("%1/display/icon-%2-%3.png").arg(root).arg(name).arg(size)) && ok;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        ok = Save(Icon(size, icons[1].second),
-                  QString("%1/icons/hicolor/%2x%2/apps/serolis.png").arg(root).arg(size)) && ok;
+        ok = Save(Icon(size, icons[1].second), QString("%1/icons/hicolor/%2x%2/apps/serolis.png").arg(root).arg(size))
+             && ok;
     return ok ? 0 : 1;
 }

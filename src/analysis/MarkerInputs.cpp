@@ -8,6 +8,7 @@
 
 namespace {
 
+// clang-format off
 const MarkerDescription kMarkers[kMarkerCount] = {
     {MarkerKind::triplo, "TRIPLO-TEST", 1,
      {1, 5000, 500, 250, 1000, 100, TickStyle::tsManual, 10, 100},
@@ -38,6 +39,7 @@ const MarkerDescription kMarkers[kMarkerCount] = {
       "ORIGINE: Placenta",
       "NORMES: > 0,2 MoM"}},
 };
+// clang-format on
 
 const CategoryDescription kCategories[kCategoryCount] = {
     {FindingCategory::fauxpo, "Faux positifs", 1500, 0x4080FFu},
@@ -56,9 +58,15 @@ void Settle(TLedView* led)
 }
 
 // Sets a flag or counts a depth for the lifetime of the object.
-class TScopedFlag {
+class TScopedFlag
+{
 public:
-    explicit TScopedFlag(bool& flag) : FFlag(flag), FOld(flag) { FFlag = true; }
+    explicit TScopedFlag(bool& flag)
+        : FFlag(flag)
+        , FOld(flag)
+    {
+        FFlag = true;
+    }
     ~TScopedFlag() { FFlag = FOld; }
     TScopedFlag(const TScopedFlag&) = delete;
     TScopedFlag& operator=(const TScopedFlag&) = delete;
@@ -68,9 +76,14 @@ private:
     bool FOld;
 };
 
-class TScopedDepth {
+class TScopedDepth
+{
 public:
-    explicit TScopedDepth(int& depth) : FDepth(depth) { ++FDepth; }
+    explicit TScopedDepth(int& depth)
+        : FDepth(depth)
+    {
+        ++FDepth;
+    }
     ~TScopedDepth() { --FDepth; }
     TScopedDepth(const TScopedDepth&) = delete;
     TScopedDepth& operator=(const TScopedDepth&) = delete;

@@ -53,12 +53,12 @@ struct SliderSettings {
 // ---- One input panel ------------------------------------------------------------------------
 struct MarkerDescription {
     MarkerKind kind;
-    std::string_view caption;    // the panel's caption
-    int scale;                   // a slider position stands for position / scale
+    std::string_view caption; // the panel's caption
+    int scale;                // a slider position stands for position / scale
     SliderSettings slider;
-    long double defaultValue;    // close button and "Initialiser les curseurs"
-    bool hasHighLed;             // the triple-test panel has only its low LED
-    std::string_view helpTitle;  // help button: message box title
+    long double defaultValue;                  // close button and "Initialiser les curseurs"
+    bool hasHighLed;                           // the triple-test panel has only its low LED
+    std::string_view helpTitle;                // help button: message box title
     std::array<std::string_view, 4> helpLines; // lines 2, 5, 7 and 9 of the help text
 };
 
@@ -157,7 +157,8 @@ struct MarkerWindowViews {
 // deleting, pasting, the context menu, the calculator): the slider follows it, rounded and
 // limited, but does not write its own value back into the text, so the number the text reads as
 // is the number the alert and the interpretation judge.
-class TMarkerInputs {
+class TMarkerInputs
+{
 public:
     // Every view is required, except the triple-test panel's high LED. Throws
     // std::invalid_argument when one is missing.

@@ -12,7 +12,8 @@
 #include <string>
 
 // A slider. Positions are whole steps; the slider's range is its own business.
-class TSliderView {
+class TSliderView
+{
 public:
     virtual ~TSliderView() = default;
     virtual int Position() const = 0;
@@ -22,7 +23,8 @@ public:
 };
 
 // A numeric edit holding one number shown as text.
-class TNumberEditView {
+class TNumberEditView
+{
 public:
     virtual ~TNumberEditView() = default;
     // The number the edit's text reads as at this moment; never fails (an unreadable or empty
@@ -36,14 +38,16 @@ public:
 };
 
 // The caption bar of an input panel.
-class TCaptionView {
+class TCaptionView
+{
 public:
     virtual ~TCaptionView() = default;
     virtual void SetCaptionColor(TColorValue color) = 0;
 };
 
 // A blinking lamp.
-class TLedView {
+class TLedView
+{
 public:
     virtual ~TLedView() = default;
     virtual void SetActive(bool active) = 0; // blinking on or off
@@ -51,7 +55,8 @@ public:
 };
 
 // Anything that shows one text: a label, the window's caption. UTF-8.
-class TTextView {
+class TTextView
+{
 public:
     virtual ~TTextView() = default;
     virtual void SetText(const std::string& text) = 0;
@@ -59,7 +64,8 @@ public:
 
 // The message boxes. Both are modal and return once the user has closed them. Texts are UTF-8;
 // their lines are separated by a single carriage return.
-class TMessageView {
+class TMessageView
+{
 public:
     virtual ~TMessageView() = default;
     // The information dialog: title "Informations", information icon, one "OK" button.

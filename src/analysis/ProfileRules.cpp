@@ -28,6 +28,7 @@ constexpr MarkerComparison kHcgAtMostLow = Compared(MarkerKind::hcg, Comparison:
 constexpr MarkerComparison kHcgAtMostVeryLow = Compared(MarkerKind::hcg, Comparison::AtMost, kRuleVeryLowMoM);
 constexpr MarkerComparison kE3AtMostVeryLow = Compared(MarkerKind::e3, Comparison::AtMost, kRuleVeryLowMoM);
 
+// clang-format off
 constexpr ProfileRule kRules[] = {
     {1, "Triplo Test dans la zone à risque élevé de Trisomie 21",
      {kLowDenominator},
@@ -96,6 +97,7 @@ constexpr ProfileRule kRules[] = {
       Set("Syndrome de Smith-Lemli-Opitz (SLO)", "Echographie"),
       Cleared}},
 };
+// clang-format on
 
 } // namespace
 

@@ -29,7 +29,8 @@ struct RuleOutput {
 };
 
 // A rule's condition: every one of its comparisons holds (at most three).
-class RuleCondition {
+class RuleCondition
+{
 public:
     static constexpr std::size_t kMaxComparisons = 3;
 

@@ -16,8 +16,8 @@ enum class MarkerKind {
 };
 
 inline constexpr std::size_t kMarkerCount = 4;
-inline constexpr std::array<MarkerKind, kMarkerCount> kAllMarkers = {
-    MarkerKind::triplo, MarkerKind::afp, MarkerKind::hcg, MarkerKind::e3};
+inline constexpr std::array<MarkerKind, kMarkerCount> kAllMarkers = {MarkerKind::triplo, MarkerKind::afp,
+                                                                     MarkerKind::hcg, MarkerKind::e3};
 
 constexpr std::size_t Index(MarkerKind kind)
 {
@@ -79,8 +79,10 @@ enum class MarkerAlert { Normal, High, Low, VeryLow };
 enum class FindingCategory { fauxpo, chromo, malfo, patho };
 
 inline constexpr std::size_t kCategoryCount = 4;
-inline constexpr std::array<FindingCategory, kCategoryCount> kAllCategories = {
-    FindingCategory::fauxpo, FindingCategory::chromo, FindingCategory::malfo, FindingCategory::patho};
+inline constexpr std::array<FindingCategory, kCategoryCount> kAllCategories = {FindingCategory::fauxpo,
+                                                                               FindingCategory::chromo,
+                                                                               FindingCategory::malfo,
+                                                                               FindingCategory::patho};
 
 constexpr std::size_t Index(FindingCategory category)
 {

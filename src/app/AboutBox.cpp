@@ -18,7 +18,10 @@ std::uint32_t Field(std::uint32_t packed, int shift, std::uint32_t mask)
 
 } // namespace
 
-EDateEncodeError::EDateEncodeError() : std::runtime_error("Argument incorrect pour l'encodage de date") {}
+EDateEncodeError::EDateEncodeError()
+    : std::runtime_error("Argument incorrect pour l'encodage de date")
+{
+}
 
 std::int32_t DateTimeToFileDate(const QDateTime& local)
 {
@@ -29,8 +32,8 @@ std::int32_t DateTimeToFileDate(const QDateTime& local)
     if (date.year() < kFirstYear || date.year() > kLastYear)
         return kNoFileDate;
     const auto u = [](int v) { return static_cast<std::uint32_t>(v); };
-    const std::uint32_t packed = u(date.year() - kFirstYear) << 25 | u(date.month()) << 21 | u(date.day()) << 16 |
-                                 u(time.hour()) << 11 | u(time.minute()) << 5 | u(time.second() / 2);
+    const std::uint32_t packed = u(date.year() - kFirstYear) << 25 | u(date.month()) << 21 | u(date.day()) << 16
+                                 | u(time.hour()) << 11 | u(time.minute()) << 5 | u(time.second() / 2);
     return static_cast<std::int32_t>(packed);
 }
 

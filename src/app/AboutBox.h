@@ -11,7 +11,8 @@
 #include <stdexcept>
 
 // A packed date-and-time that names no date or time (a month of 15, a minute of 63...).
-class EDateEncodeError : public std::runtime_error {
+class EDateEncodeError : public std::runtime_error
+{
 public:
     EDateEncodeError();
 };

@@ -182,8 +182,7 @@ QString RuleTable()
     const ProfileFindings blank = BlankFindings();
     std::array<std::optional<RuleOutput>, kCategoryCount> start;
     for (const FindingCategory category : kAllCategories)
-        start[Index(category)] =
-            RuleOutput{RuleOutput::Mode::Replace, blank[category].finding, blank[category].action};
+        start[Index(category)] = RuleOutput{RuleOutput::Mode::Replace, blank[category].finding, blank[category].action};
     table += RuleRows(QStringLiteral("**départ**"), QStringLiteral("toujours"), start);
     for (const ProfileRule& rule : ProfileRuleTable()) {
         QStringList terms;
@@ -218,8 +217,8 @@ QStringList MenuPath(const QString& entry)
 QString DocumentLinkText(const QString& entry)
 {
     const QStringList path = MenuPath(entry).mid(1);
-    return QStringLiteral("[%1](%2)").arg(Literal(path.join(QStringLiteral(" → "))),
-                                          QString::fromLatin1(DocumentLink(entry).toEncoded()));
+    return QStringLiteral("[%1](%2)")
+        .arg(Literal(path.join(QStringLiteral(" → "))), QString::fromLatin1(DocumentLink(entry).toEncoded()));
 }
 
 QString ProfileTable()
@@ -246,8 +245,8 @@ QString ProfileTable()
 
 QString DocumentTable()
 {
-    QString table = Header({QStringLiteral("Entrée du menu « Bibliographie »"), QStringLiteral("Éditeur"),
-                            QStringLiteral("Site")});
+    QString table = Header(
+        {QStringLiteral("Entrée du menu « Bibliographie »"), QStringLiteral("Éditeur"), QStringLiteral("Site")});
     for (const ReferenceDocument& document : ReferenceDocuments()) {
         const QString publisher = QString::fromUtf8(document.Publisher);
         table += Row({DocumentLinkText(QString::fromLatin1(document.Entry)),

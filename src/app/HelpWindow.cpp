@@ -42,8 +42,8 @@ constexpr int kCellPaddingPx = 3;
 // ("www.orpha.net") stays text, and every link of the manual is one it writes. No HTML is taken as
 // mark-up either.
 constexpr int kPermissiveAutolinks = 0x0004 | 0x0008 | 0x0400;
-constexpr QTextDocument::MarkdownFeatures kManualFeatures(
-    (QTextDocument::MarkdownDialectGitHub & ~kPermissiveAutolinks) | QTextDocument::MarkdownNoHTML);
+constexpr QTextDocument::MarkdownFeatures kManualFeatures((QTextDocument::MarkdownDialectGitHub & ~kPermissiveAutolinks)
+                                                          | QTextDocument::MarkdownNoHTML);
 
 // Room around headings and paragraphs, and tables as wide as the page with their borders
 // collapsed, so that the manual reads as a page and never scrolls sideways.
@@ -115,7 +115,8 @@ void ColorLinks(QTextDocument& document, const QColor& color)
 
 } // namespace
 
-THelpWindow::THelpWindow(QWidget* owner) : QDialog(owner)
+THelpWindow::THelpWindow(QWidget* owner)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(kHelpWindowTitle);

@@ -14,7 +14,10 @@ namespace {
 class TIconFilesEngine final : public QIconEngine
 {
 public:
-    explicit TIconFilesEngine(QList<TIconFile> files) : FFiles(std::move(files)) {}
+    explicit TIconFilesEngine(QList<TIconFile> files)
+        : FFiles(std::move(files))
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {

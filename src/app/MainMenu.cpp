@@ -84,8 +84,7 @@ void ApplyItemData(QAction* action, const TMenuItemData& item, const QList<QIcon
 }
 
 // Adds the children of `parent` to `menu` (or to the bar when menu is null), depth first.
-void AddChildren(int parent, QMenuBar& bar, QMenu* menu, const QList<QIcon>& images,
-                 QHash<QString, QAction*>& actions)
+void AddChildren(int parent, QMenuBar& bar, QMenu* menu, const QList<QIcon>& images, QHash<QString, QAction*>& actions)
 {
     const std::vector<int> children = MenuChildren(parent);
     const QStringList captions = WithAutomaticAccelerators(LevelCaptions(children));

@@ -117,7 +117,7 @@ QChar AcceleratorOf(const QString& caption)
             continue;
         if (caption.at(i + 1) != u'&')
             return caption.at(i + 1).toUpper();
-        ++i;  // "&&" is a literal ampersand
+        ++i; // "&&" is a literal ampersand
     }
     return {};
 }

@@ -12,11 +12,11 @@
 enum class TMenuLevel { Bar = 1, Menu = 2, Submenu = 3 };
 
 struct TMenuItemData {
-    const char* Name;     // the entry's component name ("Quitter1")
-    QString Caption;      // "&" marks the accelerator letter, "-" is a separator line
+    const char* Name; // the entry's component name ("Quitter1")
+    QString Caption;  // "&" marks the accelerator letter, "-" is a separator line
     TMenuLevel Level;
-    int ImageIndex;       // index in the menu image list, kNoImage for none
-    TShortCut ShortCut;   // key code with modifier flags (kCtrlQ), 0 for none
+    int ImageIndex;     // index in the menu image list, kNoImage for none
+    TShortCut ShortCut; // key code with modifier flags (kCtrlQ), 0 for none
 
     bool IsSeparator() const { return Caption == QLatin1String("-"); }
 };

@@ -96,7 +96,7 @@ void TLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         FPressed = true;
-    event->accept();  // the press belongs to the label, not to the panel under it
+    event->accept(); // the press belongs to the label, not to the panel under it
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent* event)

@@ -33,7 +33,8 @@ TReportBlock ValuesBlock(const TWindowReading& reading, QStringList& notEntered)
         } else {
             // The edit holds 0 until its first change, and the interpretation reads it so.
             notEntered << naming.Name;
-            block.Lines.push_back({naming.Name, QStringLiteral("valeur non saisie, comptée ") + marker.Shown + naming.Unit});
+            block.Lines.push_back(
+                {naming.Name, QStringLiteral("valeur non saisie, comptée ") + marker.Shown + naming.Unit});
         }
     }
     return block;
@@ -68,8 +69,8 @@ QString LineText(const TReportLine& line)
 
 } // namespace
 
-TReport MakeReport(const TWindowReading& reading, const QDateTime& made, const QLocale& locale,
-                   const QString& program, const QString& version)
+TReport MakeReport(const TWindowReading& reading, const QDateTime& made, const QLocale& locale, const QString& program,
+                   const QString& version)
 {
     TReport report{kReportTitle, {}};
 
@@ -119,8 +120,8 @@ QString ReportPlainText(const TReport& report)
 QString ReportHtml(const TReport& report)
 {
     const QString title = report.Title.toHtmlEscaped();
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>")
-                   + title + QStringLiteral("</title></head>\n<body>\n<h1>") + title + QStringLiteral("</h1>\n");
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>") + title
+                   + QStringLiteral("</title></head>\n<body>\n<h1>") + title + QStringLiteral("</h1>\n");
     bool first = true;
     for (const TReportBlock& block : report.Blocks) {
         if (!block.Heading.isEmpty())
@@ -129,7 +130,8 @@ QString ReportHtml(const TReport& report)
         bool spaced = !first && block.Heading.isEmpty();
         first = false;
         for (const TReportLine& line : block.Lines) {
-            html += QStringLiteral("<p style=\"margin:%1px 0 0 %2px\">").arg(spaced ? 12 : 0).arg(line.Indented ? 24 : 0);
+            html +=
+                QStringLiteral("<p style=\"margin:%1px 0 0 %2px\">").arg(spaced ? 12 : 0).arg(line.Indented ? 24 : 0);
             spaced = false;
             if (!line.Label.isEmpty())
                 html += QStringLiteral("<b>") + line.Label.toHtmlEscaped() + QStringLiteral("</b> : ");

@@ -27,8 +27,8 @@ struct TResultReading {
 };
 
 struct TWindowReading {
-    QString Profile;             // the example profile the window's caption names, or empty
-    bool ProfileValuesChanged;   // a value differs from the profile's since it was chosen
+    QString Profile;           // the example profile the window's caption names, or empty
+    bool ProfileValuesChanged; // a value differs from the profile's since it was chosen
     std::array<TMarkerReading, kMarkerCount> Markers;
     std::array<TResultReading, kCategoryCount> Results;
 };
@@ -53,13 +53,13 @@ struct TReport {
 
 inline const QString kReportTitle = QStringLiteral("Compte rendu du Triplo-Test");
 inline const QString kReportNothingEntered = QStringLiteral("Aucune valeur n'a été saisie.");
-inline const QString kReportNotADiagnosis =
-    QStringLiteral("Aide à la lecture des marqueurs sériques : ce compte rendu n'est pas un diagnostic.");
+inline const QString kReportNotADiagnosis = QStringLiteral(
+    "Aide à la lecture des marqueurs sériques : ce compte rendu n'est pas un diagnostic.");
 
 // The report of a reading, made at `made` (written in the locale's short date and long time), signed
 // with the program's name and version.
-TReport MakeReport(const TWindowReading& reading, const QDateTime& made, const QLocale& locale,
-                   const QString& program, const QString& version);
+TReport MakeReport(const TWindowReading& reading, const QDateTime& made, const QLocale& locale, const QString& program,
+                   const QString& version);
 
 // The report as lines of text (a title, blocks separated by an empty line, "Label : text"), each
 // line ended by "\n".

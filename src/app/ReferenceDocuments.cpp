@@ -8,11 +8,10 @@
 
 // Orphanet's disease pages share one search script and one order of query keys; only the disease's
 // number, group, type and title differ.
-#define ORPHANET_DISEASE(id, group, type, title)                                                    \
-    ORPHANET "/consor/www/cgi-bin/Disease_Search.php?lng=FR&data_id=" id                             \
-             "&Disease_Disease_Search_diseaseGroup=" group "&Disease_Disease_Search_diseaseType=" type \
-             "&Maladie%28s%29/groupes%20de%20maladies=" title "&title=" title                       \
-             "&search=Disease_Search_Simple"
+#define ORPHANET_DISEASE(id, group, type, title)                                                                       \
+    ORPHANET "/consor/www/cgi-bin/Disease_Search.php?lng=FR&data_id=" id "&Disease_Disease_Search_diseaseGroup=" group \
+             "&Disease_Disease_Search_diseaseType=" type "&Maladie%28s%29/groupes%20de%20maladies=" title              \
+             "&title=" title "&search=Disease_Search_Simple"
 
 namespace {
 
@@ -21,14 +20,11 @@ const std::vector<ReferenceDocument> kDocuments{
      ORPHANET_DISEASE("17784", "AFP", "Gen", "Deficit-congenital-en-alpha-foetoproteine")},
     {"mnu_ICHTYOSE", "Orphanet", "disease page: X-linked syndromic ichthyosis",
      ORPHANET_DISEASE("20534", "ichtyose-X", "Pat", "Ichtyose-syndromique-liee-a-l-X")},
-    {"mnu_T13", "Orphanet", "disease page: trisomy 13",
-     ORPHANET_DISEASE("337", "trisomie-13", "Pat", "Trisomie-13")},
+    {"mnu_T13", "Orphanet", "disease page: trisomy 13", ORPHANET_DISEASE("337", "trisomie-13", "Pat", "Trisomie-13")},
     {"mnu_T16", "Orphanet", "disease page: mosaic trisomy 16",
      ORPHANET_DISEASE("1236", "trisomie-16", "Pat", "Trisomie-16-en-mosaique")},
-    {"mnu_T21", "Orphanet", "disease page: trisomy 21",
-     ORPHANET_DISEASE("116", "trisomie-21", "Pat", "Trisomie-21")},
-    {"mnu_T18", "Orphanet", "disease page: trisomy 18",
-     ORPHANET_DISEASE("339", "trisomie-18", "Pat", "Trisomie-18")},
+    {"mnu_T21", "Orphanet", "disease page: trisomy 21", ORPHANET_DISEASE("116", "trisomie-21", "Pat", "Trisomie-21")},
+    {"mnu_T18", "Orphanet", "disease page: trisomy 18", ORPHANET_DISEASE("339", "trisomie-18", "Pat", "Trisomie-18")},
     {"mnu_TRIPLOIDIE", "Orphanet", "disease page: triploidy",
      ORPHANET_DISEASE("1232", "triploidie", "Pat", "Triploidie")},
     {"mnu_SLO", "Orphanet", "disease page: Smith-Lemli-Opitz syndrome",

@@ -7,10 +7,10 @@
 #include <vector>
 
 struct ReferenceDocument {
-    const char* Entry;      // the menu entry that opens it (component name)
-    const char* Publisher;  // the publisher the menu names ("" when the menu names none)
-    const char* Document;   // what the document is, for a reader of this table
-    const char* Address;    // the full address, plain HTTP, sent byte for byte as written here
+    const char* Entry;     // the menu entry that opens it (component name)
+    const char* Publisher; // the publisher the menu names ("" when the menu names none)
+    const char* Document;  // what the document is, for a reader of this table
+    const char* Address;   // the full address, plain HTTP, sent byte for byte as written here
 };
 
 // The fourteen documents of the "Bibliographie" menu, in menu order.

@@ -6,9 +6,9 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <dlfcn.h>
 #include <thread>
-#include <QFontDatabase>
 
 namespace {
 
@@ -63,7 +63,8 @@ void AwaitFontSetUp()
     FontSetUp().Await();
 }
 
-TSerolisApplication::TSerolisApplication(int& argc, char** argv) : QApplication(StartingFontSetUp(argc), argv)
+TSerolisApplication::TSerolisApplication(int& argc, char** argv)
+    : QApplication(StartingFontSetUp(argc), argv)
 {
     setApplicationName(Application::Title());
     setApplicationVersion(QStringLiteral(SEROLIS_VERSION));

@@ -81,6 +81,7 @@ struct TInputPanelDesign {
     bool EditBeforeSlider; // the strip, with the edit, comes before the slider in the tab order
 };
 
+// clang-format off
 const TInputPanelDesign kInputPanels[] = {
     {MarkerKind::triplo, {&TForm1::panel_triplo, "panel_triplo"}, {&TForm1::Track_triplo, "Track_triplo"},
      {&TForm1::Panel1, "Panel1"}, {&TForm1::led_triplo, "led_triplo"}, {}, {&TForm1::edit_triplo, "edit_triplo"},
@@ -98,6 +99,7 @@ const TInputPanelDesign kInputPanels[] = {
      {&TForm1::led_e31, "led_e31"}, {&TForm1::led_e3, "led_e3"}, {&TForm1::edit_E3, "edit_E3"},
      &TForm1::edit_e3Change, &TForm1::track_e3PosChange, &TForm1::panel_E3ButtonClick, clWhite, 83, "e3", 2, false},
 };
+// clang-format on
 
 // The four result panels, top to bottom.
 struct TResultPanelDesign {
@@ -111,6 +113,7 @@ struct TResultPanelDesign {
     int Height;
 };
 
+// clang-format off
 const TResultPanelDesign kResultPanels[] = {
     {FindingCategory::fauxpo, {&TForm1::panel_fauxpo, "panel_fauxpo"}, {&TForm1::label_fauxpo, "label_fauxpo"}, {},
      {&TForm1::cat_fauxpo, "cat_fauxpo"}, {&TForm1::led_fauxpo, "led_fauxpo"}, kFauxpoCaptionFontColor, 88},
@@ -121,13 +124,14 @@ const TResultPanelDesign kResultPanels[] = {
     {FindingCategory::patho, {&TForm1::panel_patho, "panel_patho"}, {}, {&TForm1::label_patho, "label_patho"},
      {&TForm1::cat_patho, "cat_patho"}, {&TForm1::led_patho, "led_patho"}, clWhite, 83},
 };
+// clang-format on
 
 QIcon PanelIcon(const char* name)
 {
     QList<TIconFile> files;
     for (const int size : {16, 32, 48})
-        files.append({QStringLiteral(":/display/icon-%1-%2.png").arg(QLatin1String(name)).arg(size),
-                      QSize(size, size)});
+        files.append(
+            {QStringLiteral(":/display/icon-%1-%2.png").arg(QLatin1String(name)).arg(size), QSize(size, size)});
     return IconFromFiles(files);
 }
 
@@ -321,8 +325,9 @@ void TForm1::CreateInputPanel(MarkerKind kind)
     const TInputPanelDesign& design = kInputPanels[Index(kind)];
     const MarkerDescription& marker = Describe(kind);
 
-    TCaptionPanel* panel = NewCaptionPanel(Panel_left, design.Panel.Name, QString::fromUtf8(marker.caption.data(),
-                                           static_cast<qsizetype>(marker.caption.size())),
+    TCaptionPanel* panel = NewCaptionPanel(Panel_left, design.Panel.Name,
+                                           QString::fromUtf8(marker.caption.data(),
+                                                             static_cast<qsizetype>(marker.caption.size())),
                                            design.CaptionFontColor, design.Height);
     this->*design.Panel.Member = panel;
     panel->SetButtons({capClose, capHelp});
@@ -355,8 +360,9 @@ void TForm1::CreateResultPanel(FindingCategory category)
     const TResultPanelDesign& design = kResultPanels[Index(category)];
     const CategoryDescription& result = Describe(category);
 
-    TCaptionPanel* panel = NewCaptionPanel(Panel_right, design.Panel.Name, QString::fromUtf8(result.caption.data(),
-                                           static_cast<qsizetype>(result.caption.size())),
+    TCaptionPanel* panel = NewCaptionPanel(Panel_right, design.Panel.Name,
+                                           QString::fromUtf8(result.caption.data(),
+                                                             static_cast<qsizetype>(result.caption.size())),
                                            design.CaptionFontColor, design.Height);
     this->*design.Panel.Member = panel;
     panel->SetColor(clInfoBk);
@@ -587,14 +593,38 @@ void TForm1::CentreOnPrimaryScreen()
 
 // ---- Marker inputs ----------------------------------------------------------------------------
 
-void TForm1::edit_triploChange(TObject*) { FInputs->EditChange(MarkerKind::triplo); }
-void TForm1::edit_afpChange(TObject*) { FInputs->EditChange(MarkerKind::afp); }
-void TForm1::edit_hcgChange(TObject*) { FInputs->EditChange(MarkerKind::hcg); }
-void TForm1::edit_e3Change(TObject*) { FInputs->EditChange(MarkerKind::e3); }
-void TForm1::Track_triploChange(TObject*) { FInputs->SliderChange(MarkerKind::triplo); }
-void TForm1::track_afpPosChange(TObject*) { FInputs->SliderChange(MarkerKind::afp); }
-void TForm1::track_hcgPosChange(TObject*) { FInputs->SliderChange(MarkerKind::hcg); }
-void TForm1::track_e3PosChange(TObject*) { FInputs->SliderChange(MarkerKind::e3); }
+void TForm1::edit_triploChange(TObject*)
+{
+    FInputs->EditChange(MarkerKind::triplo);
+}
+void TForm1::edit_afpChange(TObject*)
+{
+    FInputs->EditChange(MarkerKind::afp);
+}
+void TForm1::edit_hcgChange(TObject*)
+{
+    FInputs->EditChange(MarkerKind::hcg);
+}
+void TForm1::edit_e3Change(TObject*)
+{
+    FInputs->EditChange(MarkerKind::e3);
+}
+void TForm1::Track_triploChange(TObject*)
+{
+    FInputs->SliderChange(MarkerKind::triplo);
+}
+void TForm1::track_afpPosChange(TObject*)
+{
+    FInputs->SliderChange(MarkerKind::afp);
+}
+void TForm1::track_hcgPosChange(TObject*)
+{
+    FInputs->SliderChange(MarkerKind::hcg);
+}
+void TForm1::track_e3PosChange(TObject*)
+{
+    FInputs->SliderChange(MarkerKind::e3);
+}
 
 void TForm1::panel_triploButtonClick(TObject*, TCapBtnStyle Button)
 {
@@ -673,7 +703,8 @@ void TForm1::ProfileClick(TObject* Sender)
         return;
     // The caption as the menu shows it now, automatic accelerator included; the profile strips it.
     ChooseProfile(*FInputs, *profile, entry->text().toStdString(), [this](std::string_view command) {
-        if (QAction* follow = MenuEntries.value(QString::fromUtf8(command.data(), static_cast<qsizetype>(command.size()))))
+        if (QAction* follow = MenuEntries.value(
+                QString::fromUtf8(command.data(), static_cast<qsizetype>(command.size()))))
             follow->trigger();
     });
 }

@@ -22,7 +22,8 @@ constexpr int kTitleMarginPx = 4;
 class TCloseButton : public QAbstractButton
 {
 public:
-    explicit TCloseButton(QWidget* parent) : QAbstractButton(parent)
+    explicit TCloseButton(QWidget* parent)
+        : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("TitleBarClose"));
         setFocusPolicy(Qt::NoFocus);
@@ -48,7 +49,9 @@ protected:
 class TTitleBar : public QWidget
 {
 public:
-    explicit TTitleBar(QMainWindow& window) : QWidget(&window), FWindow(window)
+    explicit TTitleBar(QMainWindow& window)
+        : QWidget(&window)
+        , FWindow(window)
     {
         setObjectName(QStringLiteral("TitleBar"));
         setAccessibleName(window.windowTitle());
@@ -115,7 +118,9 @@ private:
 class TSizeKeeper : public QObject
 {
 public:
-    explicit TSizeKeeper(QMainWindow& window) : QObject(&window), FWindow(&window)
+    explicit TSizeKeeper(QMainWindow& window)
+        : QObject(&window)
+        , FWindow(&window)
     {
         window.installEventFilter(this);
     }

@@ -10,9 +10,13 @@
 class TTrackBar;
 class TCustomNumEdit;
 
-class TTrackBarView : public TSliderView {
+class TTrackBarView : public TSliderView
+{
 public:
-    explicit TTrackBarView(TTrackBar& slider) : FSlider(slider) {}
+    explicit TTrackBarView(TTrackBar& slider)
+        : FSlider(slider)
+    {
+    }
     int Position() const override;
     // The slider limits the position to its range and raises its OnChange only on a real change.
     void SetPosition(int position) override;
@@ -22,9 +26,13 @@ private:
     TTrackBar& FSlider;
 };
 
-class TNumEditView : public TNumberEditView {
+class TNumEditView : public TNumberEditView
+{
 public:
-    explicit TNumEditView(TCustomNumEdit& edit) : FEdit(edit) {}
+    explicit TNumEditView(TCustomNumEdit& edit)
+        : FEdit(edit)
+    {
+    }
     long double Value() const override;
     // Raises the edit's OnChange exactly when its text changes.
     void SetValue(long double value) override;

@@ -4,8 +4,8 @@
 #include "Announcer.h"
 #include "DisplayAccessibility.h"
 #include "EntryAccessibility.h"
-#include "MarkerWords.h"
 #include "FormatSettings.h"
+#include "MarkerWords.h"
 #include "Unit1.h"
 #include "WindowKeyboard.h"
 

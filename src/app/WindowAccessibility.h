@@ -13,10 +13,10 @@
 //   "voyant fixe"), with its finding and its action as texts.
 //
 // What changes where the keyboard is not is announced once the values have settled (the event
-// that changed them handled, and the user's keys paused for kAnnounceSettleMs): the alert of the input that has the keyboard, with its value ("AFP 2,6 MoM :
-// élevé."), the value of a slider moved by keyboard ("2,7 MoM"), and each result panel whose
-// finding or action changed, with its title ("Malformations : Syndrôme de Williams, conduite à
-// tenir : Echo Cardio.").
+// that changed them handled, and the user's keys paused for kAnnounceSettleMs): the alert of the input that has the
+// keyboard, with its value ("AFP 2,6 MoM : élevé."), the value of a slider moved by keyboard ("2,7 MoM"), and each
+// result panel whose finding or action changed, with its title ("Malformations : Syndrôme de Williams, conduite à tenir
+// : Echo Cardio.").
 
 #include "ProfileTypes.h"
 #include "Unit1.h"
@@ -69,7 +69,6 @@ public:
     static QString SliderDescription(const TInput& input);
 
 private:
-
     void AnnounceChanges();
     // Takes what the window shows now as told.
     void Remember();
@@ -78,7 +77,7 @@ private:
     TAnnouncer* FAnnouncer;
     QTimer FSettle;
     QHash<QWidget*, QString> FDescribed; // the panels' and sliders' descriptions as last signalled
-    int FHandling = 0; // change handlers of the inputs running, nested
+    int FHandling = 0;                   // change handlers of the inputs running, nested
     // What announcements tell: per input its alert words and its slider's value, per result
     // panel its finding and action.
     struct TSaid {

@@ -15,7 +15,10 @@ class TLED;
 class TCaptionBarView : public TCaptionView
 {
 public:
-    explicit TCaptionBarView(TCaptionPanel* panel) : FPanel(panel) {}
+    explicit TCaptionBarView(TCaptionPanel* panel)
+        : FPanel(panel)
+    {
+    }
     void SetCaptionColor(TColorValue color) override;
 
 private:
@@ -25,7 +28,10 @@ private:
 class TLampView : public TLedView
 {
 public:
-    explicit TLampView(TLED* led) : FLed(led) {}
+    explicit TLampView(TLED* led)
+        : FLed(led)
+    {
+    }
     void SetActive(bool active) override;
     void SetStatus(bool status) override;
 
@@ -38,7 +44,10 @@ class TShownTextView : public TTextView
 {
 public:
     using TSetter = std::function<void(const QString&)>;
-    explicit TShownTextView(TSetter setter) : FSetter(std::move(setter)) {}
+    explicit TShownTextView(TSetter setter)
+        : FSetter(std::move(setter))
+    {
+    }
     void SetText(const std::string& text) override;
 
 private:
@@ -50,7 +59,10 @@ private:
 class TMessageBoxes : public TMessageView
 {
 public:
-    explicit TMessageBoxes(QWidget* owner) : FOwner(owner) {}
+    explicit TMessageBoxes(QWidget* owner)
+        : FOwner(owner)
+    {
+    }
     void ShowInformation(const std::string& text) override;
     void ShowMessageBox(const std::string& text, const std::string& title, int flags) override;
 

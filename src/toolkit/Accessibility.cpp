@@ -306,7 +306,12 @@ void TSpeedButtonAccessible::doAction(const QString& action)
     // assistive technology that asked for it.
     QPointer<TSpeedButton> button(static_cast<TSpeedButton*>(widget()));
     QMetaObject::invokeMethod(
-        button, [button] { if (button) button->Click(); }, Qt::QueuedConnection);
+        button,
+        [button] {
+            if (button)
+                button->Click();
+        },
+        Qt::QueuedConnection);
 }
 
 QStringList TSpeedButtonAccessible::keyBindingsForAction(const QString&) const

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr QTextBoundaryFinder::BoundaryReasons kItemEdge =
-    QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
+constexpr QTextBoundaryFinder::BoundaryReasons kItemEdge = QTextBoundaryFinder::StartOfItem
+                                                           | QTextBoundaryFinder::EndOfItem;
 
 bool AtItemEdge(const QTextBoundaryFinder& finder)
 {

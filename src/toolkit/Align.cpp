@@ -99,22 +99,22 @@ std::vector<TRect> ComputeAlignment(const TRect& area, std::span<const TAlignIte
         return static_cast<long long>(items[i].Bounds.Width()) + m.Left + m.Right;
     };
 
-    for (std::size_t i : ordered(alTop, [](const TRect& a, const TRect& b) { return a.Top < b.Top; })) {
+    for (std::size_t i : ordered(alTop, [](const TRect&a, const TRect&b) { return a.Top < b.Top; })) {
         const long long h = heightWithRoom(i);
         place(i, left, top, right, top + h);
         top += h;
     }
-    for (std::size_t i : ordered(alBottom, [](const TRect& a, const TRect& b) { return a.Bottom > b.Bottom; })) {
+    for (std::size_t i : ordered(alBottom, [](const TRect&a, const TRect&b) { return a.Bottom > b.Bottom; })) {
         const long long h = heightWithRoom(i);
         place(i, left, bottom - h, right, bottom);
         bottom -= h;
     }
-    for (std::size_t i : ordered(alLeft, [](const TRect& a, const TRect& b) { return a.Left < b.Left; })) {
+    for (std::size_t i : ordered(alLeft, [](const TRect&a, const TRect&b) { return a.Left < b.Left; })) {
         const long long w = widthWithRoom(i);
         place(i, left, top, left + w, bottom);
         left += w;
     }
-    for (std::size_t i : ordered(alRight, [](const TRect& a, const TRect& b) { return a.Right > b.Right; })) {
+    for (std::size_t i : ordered(alRight, [](const TRect&a, const TRect&b) { return a.Right > b.Right; })) {
         const long long w = widthWithRoom(i);
         place(i, right - w, top, right, bottom);
         right -= w;

@@ -45,10 +45,10 @@ struct TMargins {
 
 struct TAlignItem {
     TAlign Align = alNone;
-    TRect Bounds;            // current bounds in the parent's coordinates
+    TRect Bounds; // current bounds in the parent's coordinates
     bool WithMargins = false;
     TMargins Margins;
-    bool Visible = true;     // a hidden child takes no room and is not moved
+    bool Visible = true; // a hidden child takes no room and is not moved
 };
 
 // The new bounds of every item when aligned within `area`: top-aligned items stack downward in

@@ -6,8 +6,8 @@
 // keys short). Qt 6.4 sends name and description changes to the desktop without their new text,
 // so a changed description or label alone is never heard.
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QWidget>
 #include <utility>
 

@@ -14,6 +14,7 @@ struct TColorName {
     TColor color;
 };
 
+// clang-format off
 constexpr std::array kColorNames{
     TColorName{"clBlack", clBlack}, TColorName{"clMaroon", clMaroon}, TColorName{"clGreen", clGreen},
     TColorName{"clOlive", clOlive}, TColorName{"clNavy", clNavy}, TColorName{"clPurple", clPurple},
@@ -39,6 +40,7 @@ constexpr std::array kColorNames{
     TColorName{"clMenuHighlight", clMenuHighlight}, TColorName{"clMenuBar", clMenuBar},
     TColorName{"clNone", clNone}, TColorName{"clDefault", clDefault},
 };
+// clang-format on
 
 // The palette colour that stands in for a system colour on this desktop.
 QColor SystemColor(unsigned index)
@@ -46,35 +48,36 @@ QColor SystemColor(unsigned index)
     const QPalette palette = QGuiApplication::palette();
     auto role = [&](QPalette::ColorRole r) { return palette.color(QPalette::Active, r); };
     switch (index) {
-    case 0x00: return role(QPalette::Button);            // scroll bar
-    case 0x01: return role(QPalette::Dark);              // desktop background
+    case 0x00: return role(QPalette::Button); // scroll bar
+    case 0x01: return role(QPalette::Dark);   // desktop background
     case 0x02: return ActiveCaptionColor(palette);
     case 0x03: return palette.color(QPalette::Inactive, QPalette::Highlight).lighter(130);
-    case 0x04: return role(QPalette::Window);            // menu
-    case 0x05: return role(QPalette::Base);              // window
-    case 0x06: return role(QPalette::WindowText);        // window frame
-    case 0x07: return role(QPalette::WindowText);        // menu text
-    case 0x08: return role(QPalette::WindowText);        // window text
-    case 0x09: return role(QPalette::HighlightedText);   // caption text
-    case 0x0A: case 0x0B: return role(QPalette::Button); // borders
-    case 0x0C: return role(QPalette::Dark);              // MDI workspace
+    case 0x04: return role(QPalette::Window);          // menu
+    case 0x05: return role(QPalette::Base);            // window
+    case 0x06: return role(QPalette::WindowText);      // window frame
+    case 0x07: return role(QPalette::WindowText);      // menu text
+    case 0x08: return role(QPalette::WindowText);      // window text
+    case 0x09: return role(QPalette::HighlightedText); // caption text
+    case 0x0A:
+    case 0x0B: return role(QPalette::Button); // borders
+    case 0x0C: return role(QPalette::Dark);   // MDI workspace
     case 0x0D: return role(QPalette::Highlight);
     case 0x0E: return role(QPalette::HighlightedText);
-    case 0x0F: return role(QPalette::Button);            // button face
-    case 0x10: return role(QPalette::Dark);              // button shadow
+    case 0x0F: return role(QPalette::Button); // button face
+    case 0x10: return role(QPalette::Dark);   // button shadow
     case 0x11: return palette.color(QPalette::Disabled, QPalette::Text);
     case 0x12: return role(QPalette::ButtonText);
     case 0x13: return palette.color(QPalette::Disabled, QPalette::WindowText);
-    case 0x14: return role(QPalette::Light);             // button highlight
-    case 0x15: return role(QPalette::Shadow);            // 3-D dark shadow
-    case 0x16: return role(QPalette::Midlight);          // 3-D light
+    case 0x14: return role(QPalette::Light);    // button highlight
+    case 0x15: return role(QPalette::Shadow);   // 3-D dark shadow
+    case 0x16: return role(QPalette::Midlight); // 3-D light
     case 0x17: return role(QPalette::ToolTipText);
-    case 0x18: return role(QPalette::ToolTipBase);       // info background
-    case 0x1A: return role(QPalette::Link);              // hot-tracked item
+    case 0x18: return role(QPalette::ToolTipBase); // info background
+    case 0x1A: return role(QPalette::Link);        // hot-tracked item
     case 0x1B: return role(QPalette::Highlight).lighter(140);
     case 0x1C: return palette.color(QPalette::Inactive, QPalette::Highlight).lighter(160);
-    case 0x1D: return role(QPalette::Highlight);         // menu highlight
-    case 0x1E: return role(QPalette::Window);            // menu bar
+    case 0x1D: return role(QPalette::Highlight); // menu highlight
+    case 0x1E: return role(QPalette::Window);    // menu bar
     default: return role(QPalette::Window);
     }
 }
@@ -99,7 +102,8 @@ TColor ColorToRGB(TColor color)
 QColor ToQColor(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 std::optional<TColor> StringToColor(const QString& text)
@@ -259,11 +263,19 @@ QColor MovedToLuminance(const QColor& color, double target, const std::vector<do
 std::optional<QPalette::ColorRole> TextRoleOnSystemColor(unsigned index)
 {
     switch (index) {
-    case 0x00: case 0x0A: case 0x0B: case 0x0F: case 0x16: return QPalette::ButtonText;
-    case 0x04: case 0x1E: return QPalette::WindowText;
+    case 0x00:
+    case 0x0A:
+    case 0x0B:
+    case 0x0F:
+    case 0x16: return QPalette::ButtonText;
+    case 0x04:
+    case 0x1E: return QPalette::WindowText;
     case 0x05: return QPalette::Text;
     case 0x18: return QPalette::ToolTipText;
-    case 0x02: case 0x0D: case 0x1B: case 0x1D: return QPalette::HighlightedText;
+    case 0x02:
+    case 0x0D:
+    case 0x1B:
+    case 0x1D: return QPalette::HighlightedText;
     default: return std::nullopt;
     }
 }
@@ -271,10 +283,13 @@ std::optional<QPalette::ColorRole> TextRoleOnSystemColor(unsigned index)
 bool IsSystemTextColor(TColor color)
 {
     switch (color) {
-    case clWindowText: case clMenuText: case clCaptionText: case clBtnText: case clInfoText: case clHighlightText:
-        return true;
-    default:
-        return false;
+    case clWindowText:
+    case clMenuText:
+    case clCaptionText:
+    case clBtnText:
+    case clInfoText:
+    case clHighlightText: return true;
+    default: return false;
     }
 }
 

@@ -68,7 +68,10 @@ inline constexpr TColor clMedGray = 0xA4A0A0u;
 inline constexpr TColor clNone = 0x1FFFFFFFu;
 inline constexpr TColor clDefault = 0x20000000u;
 
-inline constexpr bool IsSystemColor(TColor c) { return (c & 0xFF000000u) == kSystemColorFlag; }
+inline constexpr bool IsSystemColor(TColor c)
+{
+    return (c & 0xFF000000u) == kSystemColorFlag;
+}
 
 // The RGB value (0x00BBGGRR) a colour stands for now: system colours through the application
 // palette, clNone and clDefault as black, RGB values unchanged (low 24 bits).

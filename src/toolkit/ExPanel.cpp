@@ -212,7 +212,8 @@ void TExCustomPanel::Paint(QPainter& painter)
     if (!FParentBackground)
         Frame3D(painter, rect, face, face, FBorderWidth);
     else
-        rect = {rect.Left + FBorderWidth, rect.Top + FBorderWidth, rect.Right - FBorderWidth, rect.Bottom - FBorderWidth};
+        rect = {rect.Left + FBorderWidth, rect.Top + FBorderWidth, rect.Right - FBorderWidth,
+                rect.Bottom - FBorderWidth};
     bevel(FBevelInner);
 }
 
@@ -325,9 +326,7 @@ void TExCustomPanel::resizeEvent(QResizeEvent* event)
 bool TExCustomPanel::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::LayoutRequest:
-        Realign();
-        return true;
+    case QEvent::LayoutRequest: Realign(); return true;
     case QEvent::ChildAdded:
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             child->installEventFilter(this);
@@ -344,11 +343,8 @@ bool TExCustomPanel::event(QEvent* event)
         if (std::exchange(FRealignDeferred, false))
             Realign();
         break;
-    case QEvent::Hide:
-        FShowDone = false;
-        break;
-    default:
-        break;
+    case QEvent::Hide: FShowDone = false; break;
+    default: break;
     }
     return QWidget::event(event);
 }
@@ -372,8 +368,7 @@ bool TExCustomPanel::eventFilter(QObject* watched, QEvent* event)
         else
             Realign();
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

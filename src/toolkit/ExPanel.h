@@ -80,7 +80,7 @@ protected:
     // The width of the border and the bevels along each edge of the client area.
     long long EdgeWidth() const;
     // Runs after each realignment (still inside it): for children the panel places itself.
-    virtual void ChildrenRealigned() {}
+    virtual void ChildrenRealigned() { }
     // The panel's own drawing of `region` (widget coordinates): the frame, then the client area.
     virtual void PaintSurface(QPainter& painter, const QRegion& region);
     // While a paint is under way (the panel's own, or one drawn under a child): the region it

@@ -19,9 +19,13 @@ class QPainter;
 enum TButtonStyle : std::uint8_t { bsAutoDetect, bsWin31, bsNew };
 
 // Pictures of one size, shared by the buttons that show them.
-class TImageList {
+class TImageList
+{
 public:
-    explicit TImageList(QSize size) : FSize(size) {}
+    explicit TImageList(QSize size)
+        : FSize(size)
+    {
+    }
     QSize Size() const { return FSize; }
     int Count() const { return static_cast<int>(FImages.size()); }
     // Adds a picture (scaled to the list's size if it differs) and returns its index.

@@ -36,7 +36,8 @@ void TTrackBar::ValueChanged()
 bool TTrackBar::event(QEvent* event)
 {
     bool handled = false;
-    FHeldChanges.Hold(this, [&] { handled = QSlider::event(event); }, [this] { Fire(OnChange, this); });
+    FHeldChanges.Hold(
+        this, [&] { handled = QSlider::event(event); }, [this] { Fire(OnChange, this); });
     return handled;
 }
 
@@ -150,8 +151,8 @@ void TTrackBar::changeEvent(QEvent* event)
 
 const TTrackBar::TScale& TTrackBar::Scale() const
 {
-    const TScaleKey key{size(),     minimum(),  maximum(), FSelStart,         FSelEnd,
-                        FFrequency, FTickStyle, style(),   layoutDirection(), invertedAppearance(),
+    const TScaleKey key{size(),        minimum(),          maximum(), FSelStart,         FSelEnd,
+                        FFrequency,    FTickStyle,         style(),   layoutDirection(), invertedAppearance(),
                         logicalDpiX(), devicePixelRatioF()};
     if (FScale && FScale->Key == key)
         return *FScale;
@@ -161,7 +162,8 @@ const TTrackBar::TScale& TTrackBar::Scale() const
     scale.Band = BandRect();
     QStyleOptionSlider option;
     initStyleOption(&option);
-    scale.TickTop = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this).bottom() + kTickGapPx;
+    scale.TickTop = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this).bottom()
+                    + kTickGapPx;
     for (int p : TickPositions())
         scale.TickXs.push_back(PositionToX(p));
     FScale = std::move(scale);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 TSliderModel::TSliderModel(int min, int max, int position)
-    : FMin(min), FMax(max), FPosition(std::clamp(position, min, max))
+    : FMin(min)
+    , FMax(max)
+    , FPosition(std::clamp(position, min, max))
 {
 }
 
@@ -35,8 +37,8 @@ void TNumberEditModel::SetValue(long double value)
     const long double limited = NumberText::ApplyLimits(value, FLimits, false, FSettings);
     // ZeroEmpty: the value 0 is written as an empty text.
     WriteText(limited == 0 ? std::u16string()
-                           : NumberText::FormatFloat(NumberText::EditingFormat(FLimits.DecimalPlaces, false),
-                                                     limited, FSettings));
+                           : NumberText::FormatFloat(NumberText::EditingFormat(FLimits.DecimalPlaces, false), limited,
+                                                     FSettings));
 }
 
 bool TNumberEditModel::TypeText(std::u16string_view text)
@@ -53,7 +55,8 @@ void TNumberEditModel::TypeKeys(std::u16string_view keys)
     bool selected = true; // the whole text, until a key replaces it
     for (const char16_t key : keys) {
         if (key == u'\b') {
-            std::u16string shorter = selected ? std::u16string() : FText.substr(0, FText.empty() ? 0 : FText.size() - 1);
+            std::u16string shorter = selected ? std::u16string()
+                                              : FText.substr(0, FText.empty() ? 0 : FText.size() - 1);
             selected = false;
             WriteText(std::move(shorter));
             continue;

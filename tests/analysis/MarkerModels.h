@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-class TSliderModel : public TSliderView {
+class TSliderModel : public TSliderView
+{
 public:
     TSliderModel(int min, int max, int position);
     int Position() const override { return FPosition; }
@@ -30,7 +31,8 @@ private:
     int FPosition;
 };
 
-class TNumberEditModel : public TNumberEditView {
+class TNumberEditModel : public TNumberEditView
+{
 public:
     explicit TNumberEditModel(NumberText::TFormatSettings settings);
     long double Value() const override;
@@ -58,13 +60,15 @@ private:
     std::u16string FText;
 };
 
-class TCaptionModel : public TCaptionView {
+class TCaptionModel : public TCaptionView
+{
 public:
     void SetCaptionColor(TColorValue color) override { Color = color; }
     TColorValue Color = kCaptionColorDesigned;
 };
 
-class TLedModel : public TLedView {
+class TLedModel : public TLedView
+{
 public:
     void SetActive(bool active) override;
     void SetStatus(bool status) override { Status = status; }
@@ -75,9 +79,13 @@ public:
     bool LastStartLit = false; // whether the lamp was lit when blinking last started
 };
 
-class TTextModel : public TTextView {
+class TTextModel : public TTextView
+{
 public:
-    explicit TTextModel(std::string text = {}) : Text(std::move(text)) {}
+    explicit TTextModel(std::string text = {})
+        : Text(std::move(text))
+    {
+    }
     void SetText(const std::string& text) override;
     std::string Text;
     int Writes = 0;
@@ -91,7 +99,8 @@ struct ShownMessage {
     int flags = 0;
 };
 
-class TMessageModel : public TMessageView {
+class TMessageModel : public TMessageView
+{
 public:
     void ShowInformation(const std::string& text) override;
     void ShowMessageBox(const std::string& text, const std::string& title, int flags) override;
@@ -102,7 +111,8 @@ public:
 
 // The window's marker inputs and result panels as models, in their start state, with each
 // widget's change event bound to the handlers of TMarkerInputs as the window binds them.
-class TMarkerWindowModel {
+class TMarkerWindowModel
+{
 public:
     explicit TMarkerWindowModel(const NumberText::TFormatSettings& settings);
 

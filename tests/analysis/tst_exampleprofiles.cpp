@@ -32,9 +32,11 @@ QString AlertLetters(TMarkerWindowModel& w)
     QStringList letters;
     for (MarkerKind kind : kAllMarkers) {
         const TColorValue c = w.Caption(kind).Color;
-        letters << (c == kCaptionColorHigh ? "H" : c == kCaptionColorLow ? "L" : c == kCaptionColorVeryLow ? "V"
-                    : c == kCaptionColorNormal                                ? "N"
-                                                                               : "?");
+        letters << (c == kCaptionColorHigh      ? "H"
+                    : c == kCaptionColorLow     ? "L"
+                    : c == kCaptionColorVeryLow ? "V"
+                    : c == kCaptionColorNormal  ? "N"
+                                                : "?");
     }
     return letters.join(' ');
 }
@@ -82,8 +84,10 @@ void TestExampleProfiles::fromStart_data()
     QTest::addColumn<int>("runs");
 
     // From the start state every value changes; 0.14 runs twice, the slider moving it to 0.1.
+    // clang-format off
     QTest::newRow("Spina1") << "Spina1" << "DFTN, Rein, Paroi Abdo" << "700 | 2,5 | 1 | 1" << "N H N N" << ""
                             << "fauxpo malfo" << 4;
+    // clang-format off
     QTest::newRow("T21") << "T21" << "T21" << "100 | 0,5 | 2 | 1" << "L L H N" << "T21"
                          << "fauxpo chromo malfo" << 4;
     QTest::newRow("RCIUT18T131") << "RCIUT18T131" << "RCIU, T18,T13" << "700 | 1 | 0,2 | 1" << "N N V N"
@@ -99,6 +103,8 @@ void TestExampleProfiles::fromStart_data()
                                            << "chromo patho" << 4;
     QTest::newRow("SLO1") << "SLO1" << "SLO" << "700 | 1 | 1 | 0,1" << "N N N L" << "Ichtyose X" << "chromo malfo"
                           << 5;
+    // clang-format on
+    // clang-format on
 }
 
 void TestExampleProfiles::fromStart()
@@ -139,10 +145,15 @@ void TestExampleProfiles::inSequence_data()
     QTest::newRow("T21 after SLO") << QStringList{"SLO1", "T21"} << QList<int>{5, 4} << "100 | 0,5 | 2 | 1";
     QTest::newRow("T21 after SLO twice") << QStringList{"SLO1", "SLO1", "T21"} << QList<int>{5, 1, 4}
                                          << "100 | 0,5 | 2 | 1";
-    QTest::newRow("every profile in menu order")
-        << QStringList{"Spina1", "T21", "RCIUT18T131", "HTARCIU1", "MFIURCIUMAPTRIPLOIDIEGG1", "MFIU1",
-                       "RCIUT18T13TRIPLOIDIE1", "SLO1"}
-        << QList<int>{4, 3, 3, 1, 2, 1, 1, 4} << "700 | 1 | 1 | 0,1";
+    QTest::newRow("every profile in menu order") << QStringList{"Spina1",
+                                                                "T21",
+                                                                "RCIUT18T131",
+                                                                "HTARCIU1",
+                                                                "MFIURCIUMAPTRIPLOIDIEGG1",
+                                                                "MFIU1",
+                                                                "RCIUT18T13TRIPLOIDIE1",
+                                                                "SLO1"}
+                                                 << QList<int>{4, 3, 3, 1, 2, 1, 1, 4} << "700 | 1 | 1 | 0,1";
 }
 
 void TestExampleProfiles::inSequence()

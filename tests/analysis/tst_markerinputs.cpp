@@ -255,8 +255,9 @@ void TestMarkerInputs::helpButton_data()
                                            "ORIGINE: Algorithme Bayésien protégé par l'industrie",
                                            "NORMES: Seuil d'intervention au delà de 1/250"};
     QTest::newRow("afp") << afp << "AFP"
-                         << QStringList{"NOM: Alfpha Foeto Protéine", "MEDLINE: Alpha-Fetoproteins, Fetuin, Fetoprotein,",
-                                        "ORIGINE: Foetus", "NORMES: 0,5 -> 2,5 MoM"};
+                         << QStringList{"NOM: Alfpha Foeto Protéine",
+                                        "MEDLINE: Alpha-Fetoproteins, Fetuin, Fetoprotein,", "ORIGINE: Foetus",
+                                        "NORMES: 0,5 -> 2,5 MoM"};
     QTest::newRow("hcg") << hcg << "Bêta-HCG"
                          << QStringList{"NOM: Fraction bêta de l'Hormone Gonadotrophine Chorionique",
                                         "MESH: Chorionic Gonadotropin, beta Subunit, Human",

@@ -36,26 +36,43 @@ void Row(const char* name, const char* values, const Expected& x)
 
 const Expected kBlank = {{"...", ""}, {"", ""}, {"", ""}, {"", ""}};
 const Expected kRule1Alone = {{"Erreur de calcul", "Vérifiez l'âge gestationnel+++"},
-                              {" Trisomie 21", " Caryotype"}, {"", ""}, {"", ""}};
-const Expected kRule2 = {{"Métrorragies", ""}, {"", ""},
-                         {"Spina, Anencéphalie, Laparoschosis, Omphalocèle", "Contrôle écho, Crâne, Rachis, Ombilic, Reins"},
+                              {" Trisomie 21", " Caryotype"},
+                              {"", ""},
+                              {"", ""}};
+const Expected kRule2 = {{"Métrorragies", ""},
+                         {"", ""},
+                         {"Spina, Anencéphalie, Laparoschosis, Omphalocèle",
+                          "Contrôle écho, Crâne, Rachis, Ombilic, Reins"},
                          {"", ""}};
-const Expected kRule3 = {{"Gémellaire", "Echographie"}, {"Triploidie, T13", "Caryotype"}, {"", ""},
+const Expected kRule3 = {{"Gémellaire", "Echographie"},
+                         {"Triploidie, T13", "Caryotype"},
+                         {"", ""},
                          {"MFIU, RCIU, MPA, Oligoamnios", "Echographie"}};
 const Expected kRule4 = {{"Gémellaire, Erreur de terme", "Dynamique des MS sur second prélèvement"},
-                         {"Triploidie, T16 Mosaique", "Caryotype"}, {"", ""}, {"", ""}};
+                         {"Triploidie, T16 Mosaique", "Caryotype"},
+                         {"", ""},
+                         {"", ""}};
 const Expected kRule5 = {{"", ""}, {"", ""}, {"", ""}, {"Mort Foetale in Utéro (MFIU)", "Echographie"}};
 const Expected kRule6 = {{"", ""}, {"T21", "Caryotype"}, {"", ""}, {"", ""}};
-const Expected kRule7 = {{"Déficit congénital en AFP", "Pas de conséquence foetale"}, {"T21", "Caryotype"},
-                         {"Syndrôme de Williams", "Echo Cardio"}, {"", ""}};
-const Expected kRule8 = {{"", ""}, {"*T18* T13, Triploidie", "Caryotype"}, {"", ""},
+const Expected kRule7 = {{"Déficit congénital en AFP", "Pas de conséquence foetale"},
+                         {"T21", "Caryotype"},
+                         {"Syndrôme de Williams", "Echo Cardio"},
+                         {"", ""}};
+const Expected kRule8 = {{"", ""},
+                         {"*T18* T13, Triploidie", "Caryotype"},
+                         {"", ""},
                          {"RCIU", "Echographie, Biométrie, Doppler"}};
 const Expected kRule9 = {{"Jumeaux, Ins.Rénale Mater.", "Echographie, Biologie"},
-                         {"Triploidie, Turner (45 X0), Placenta (T16)", "Caryotype"}, {"Môle", "Echographie"},
+                         {"Triploidie, Turner (45 X0), Placenta (T16)", "Caryotype"},
+                         {"Môle", "Echographie"},
                          {"HTA,HELLP,LUPUS", "Echographie, Biométrie, Dopplers Art.U, Biologie"}};
-const Expected kRule10 = {{"", ""}, {"T18,T13,Triploidie", "Caryotype"}, {"", ""},
+const Expected kRule10 = {{"", ""},
+                          {"T18,T13,Triploidie", "Caryotype"},
+                          {"", ""},
                           {"RCIU", "Echographie, Biométrie, Dopplers"}};
-const Expected kRule11 = {{"", ""}, {"Ichtyose X", ""}, {"Syndrome de Smith-Lemli-Opitz (SLO)", "Echographie"},
+const Expected kRule11 = {{"", ""},
+                          {"Ichtyose X", ""},
+                          {"Syndrome de Smith-Lemli-Opitz (SLO)", "Echographie"},
                           {"", ""}};
 
 } // namespace

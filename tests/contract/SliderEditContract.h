@@ -39,7 +39,8 @@
 
 namespace SliderEditContract {
 
-class TFixture {
+class TFixture
+{
 public:
     virtual ~TFixture() = default;
 
@@ -80,8 +81,8 @@ inline QByteArray Number(long double v)
 }
 
 // Compares two numbers exactly, the way the marker inputs compare a value with a threshold.
-#define SEROLIS_CONTRACT_SAME_NUMBER(actual, expected)                                              \
-    QVERIFY2((actual) == (expected),                                                                \
+#define SEROLIS_CONTRACT_SAME_NUMBER(actual, expected)                                                                 \
+    QVERIFY2((actual) == (expected),                                                                                   \
              QByteArray("read " + Number(actual) + ", expected " + Number(expected)).constData())
 
 struct Locale {
@@ -178,9 +179,9 @@ inline void AddEditCases(std::vector<Case>& cases)
             {"1234567.891 groups every three digits", 1234567.891L,
              u"1" + group + u"234" + group + u"567" + sep + u"89", 1234567.89L},
             {"1e40 shows all its digits and reads back", 1e40L,
-             u"10" + group + u"000" + group + u"000" + group + u"000" + group + u"000" + group + u"000"
-                 + group + u"000" + group + u"000" + group + u"000" + group + u"000" + group + u"000" + group
-                 + u"000" + group + u"000" + group + u"000",
+             u"10" + group + u"000" + group + u"000" + group + u"000" + group + u"000" + group + u"000" + group + u"000"
+                 + group + u"000" + group + u"000" + group + u"000" + group + u"000" + group + u"000" + group + u"000"
+                 + group + u"000",
              1e40L},
         };
         for (const Assign& a : assigns) {
@@ -301,20 +302,21 @@ inline void AddEditCases(std::vector<Case>& cases)
                              }});
         }
 
-        cases.push_back({prefix + "assigning from inside its own change event nests", [locale, sep, group](TFixture& f) {
-                             std::vector<std::u16string> seen;
-                             TNumberEditView* edit = nullptr;
-                             edit = &f.MakeNumberEdit(locale.settings, [&] {
-                                 seen.push_back(edit->Text());
-                                 if (seen.size() == 1)
-                                     edit->SetValue(1000);
-                             });
-                             edit->SetValue(2.5L);
-                             QCOMPARE(Shown(edit->Text()), Shown(u"1" + group + u"000"));
-                             QCOMPARE(seen.size(), std::size_t(2));
-                             QCOMPARE(Shown(seen[0]), Shown(u"2" + sep + u"5"));
-                             QCOMPARE(Shown(seen[1]), Shown(u"1" + group + u"000"));
-                         }});
+        cases.push_back(
+            {prefix + "assigning from inside its own change event nests", [locale, sep, group](TFixture& f) {
+                 std::vector<std::u16string> seen;
+                 TNumberEditView* edit = nullptr;
+                 edit = &f.MakeNumberEdit(locale.settings, [&] {
+                     seen.push_back(edit->Text());
+                     if (seen.size() == 1)
+                         edit->SetValue(1000);
+                 });
+                 edit->SetValue(2.5L);
+                 QCOMPARE(Shown(edit->Text()), Shown(u"1" + group + u"000"));
+                 QCOMPARE(seen.size(), std::size_t(2));
+                 QCOMPARE(Shown(seen[0]), Shown(u"2" + sep + u"5"));
+                 QCOMPARE(Shown(seen[1]), Shown(u"1" + group + u"000"));
+             }});
     }
 
     // A paste over the text of an edit holding 2.5: what it shows, what it reads as, and one change
@@ -348,9 +350,9 @@ inline void AddEditCases(std::vector<Case>& cases)
         const std::string name = std::string(p.fr ? "fr" : "C") + " edit: pasting " + p.name;
         cases.push_back({name, [p](TFixture& f) {
                              int changes = 0;
-                             TNumberEditView& edit = f.MakeNumberEdit(
-                                 p.fr ? NumberText::FrenchFormatSettings() : NumberText::CFormatSettings(),
-                                 [&] { ++changes; });
+                             TNumberEditView& edit = f.MakeNumberEdit(p.fr ? NumberText::FrenchFormatSettings()
+                                                                           : NumberText::CFormatSettings(),
+                                                                      [&] { ++changes; });
                              edit.SetValue(2.5L);
                              const std::u16string before = edit.Text();
                              changes = 0;

@@ -8,7 +8,8 @@
 
 namespace {
 
-class TModelFixture : public SliderEditContract::TFixture {
+class TModelFixture : public SliderEditContract::TFixture
+{
 public:
     TSliderView& MakeSlider(int min, int max, int position, std::function<void()> onChange) override
     {

@@ -52,8 +52,10 @@ int main(int argc, char* argv[])
     for (const ReferenceDocument& document : ReferenceDocuments())
         Print({"document", document.Entry, document.Address});
     PrintMenu(form->MainMenu1->actions(), "-");
-    const std::pair<const char*, TCaptionPanel*> panels[] = {
-        {"triplo", form->panel_triplo}, {"afp", form->panel_afp}, {"hcg", form->panel_hcg}, {"e3", form->panel_E3}};
+    const std::pair<const char*, TCaptionPanel*> panels[] = {{"triplo", form->panel_triplo},
+                                                             {"afp", form->panel_afp},
+                                                             {"hcg", form->panel_hcg},
+                                                             {"e3", form->panel_E3}};
     for (const auto& [name, panel] : panels) {
         panel->SetCaptionColor(kCaptionColorNormal);
         Print({"normal", name, panel->ShownCaptionColor().name().toLatin1()});

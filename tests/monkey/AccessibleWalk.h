@@ -17,7 +17,10 @@
 class TAccessibleWalk
 {
 public:
-    explicit TAccessibleWalk(const TForm1& form) : F(form) {}
+    explicit TAccessibleWalk(const TForm1& form)
+        : F(form)
+    {
+    }
 
     // Reads every object; returns what is wrong, or an empty text.
     QString Walk()
@@ -67,8 +70,8 @@ private:
         // Everything a reader may ask for.
         (void)iface->role();
         (void)iface->state();
-        for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
-                                    QAccessible::Help, QAccessible::Accelerator})
+        for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help,
+                                    QAccessible::Accelerator})
             (void)iface->text(t);
         const QRect rect = iface->rect();
         if (QAccessibleActionInterface* actions = iface->actionInterface())
@@ -106,7 +109,8 @@ private:
             if (Ours(child)) {
                 // The tree must read the same both ways.
                 if (iface->indexOfChild(child) != i)
-                    Problem(child, QStringLiteral("its parent finds it at %1, not %2").arg(iface->indexOfChild(child)).arg(i));
+                    Problem(child,
+                            QStringLiteral("its parent finds it at %1, not %2").arg(iface->indexOfChild(child)).arg(i));
                 if (child->parent() != iface)
                     Problem(child, QStringLiteral("its parent is %1, not %2")
                                        .arg(child->parent() ? NameOf(child->parent()) : QStringLiteral("none"),
@@ -157,8 +161,7 @@ private:
             // both in the marker's unit and with the state.
             const QString unit = kind == MarkerKind::triplo ? QString() : QStringLiteral(" MoM");
             const QString words = AlertWords(panel);
-            const long double position =
-                static_cast<long double>(slider->Position()) / Describe(kind).scale;
+            const long double position = static_cast<long double>(slider->Position()) / Describe(kind).scale;
             const QString sliderValue =
                 Locale::ToQString(NumberText::FormatFloat(u",0.##", position, Locale::FormatSettings())) + unit;
             Expect(panel, QAccessible::Description, edit->DisplayText() + unit + QStringLiteral(", ") + words);

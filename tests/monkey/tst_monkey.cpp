@@ -43,14 +43,14 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBrowser>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -318,12 +318,14 @@ struct TResult {
     TLED* Led;
 };
 
+// clang-format off
 enum class TEventKind {
     Digit, Separator, Unicode, LongNumber, TypedValue, UnreadableText, Calculation, CalculatorChar, Paste, NavigationKey,
     AltDown, ControlKey, MenuKey,
     Click, Move, Wheel, SliderDrag, CaptionButton, EditButton, CalculatorKey, FocusEdit, MenuCommand, Settle,
     Manual,
 };
+// clang-format on
 
 const char* KindName(TEventKind kind)
 {
@@ -357,6 +359,7 @@ const char* KindName(TEventKind kind)
 }
 
 // The share of each kind of event, per mille.
+// clang-format off
 const std::pair<TEventKind, int> kEventMix[] = {
     {TEventKind::Digit, 230},        {TEventKind::Separator, 60},     {TEventKind::Unicode, 60},
     {TEventKind::LongNumber, 1},     {TEventKind::TypedValue, 8},     {TEventKind::UnreadableText, 1},
@@ -368,6 +371,7 @@ const std::pair<TEventKind, int> kEventMix[] = {
     {TEventKind::CalculatorKey, 50}, {TEventKind::FocusEdit, 60},     {TEventKind::MenuCommand, 21},
     {TEventKind::Manual, 2},
 };
+// clang-format on
 
 class TMonkey : public QObject
 {
@@ -467,8 +471,8 @@ private:
     const TSeparators FSeparators;
     const QUrl FIdeasFile;
     std::mt19937 FRandom;
-    TUrlRecorder FUrls{{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
-                        QStringLiteral("ftp"), QStringLiteral("mailto")}};
+    TUrlRecorder FUrls{{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("ftp"),
+                        QStringLiteral("mailto")}};
     std::vector<TInput> FInputs;
     std::vector<TResult> FResults;
     QStringList FMenuEntries; // sorted, so that a seed always picks the same entries
@@ -503,8 +507,15 @@ private:
 
 TMonkey::TMonkey(TForm1& form, unsigned seed, int events, int checkEvery, bool trace, TSeparators separators,
                  const QUrl& ideasFile)
-    : F(form), FSeed(seed), FEvents(events), FCheckEvery(std::max(1, checkEvery)), FTrace(trace),
-      FSeparators(separators), FIdeasFile(ideasFile), FRandom(seed), FNextCheck(FCheckEvery)
+    : F(form)
+    , FSeed(seed)
+    , FEvents(events)
+    , FCheckEvery(std::max(1, checkEvery))
+    , FTrace(trace)
+    , FSeparators(separators)
+    , FIdeasFile(ideasFile)
+    , FRandom(seed)
+    , FNextCheck(FCheckEvery)
 {
     FInputs = {
         {MarkerKind::triplo, F.edit_triplo, F.Track_triplo, F.panel_triplo, F.led_triplo, nullptr, 1, 500},
@@ -517,10 +528,10 @@ TMonkey::TMonkey(TForm1& form, unsigned seed, int events, int checkEvery, bool t
          F.cat_fauxpo, F.led_fauxpo},
         {FindingCategory::chromo, F.panel_chromo->objectName(), [this] { return F.label_chromo->Caption(); },
          F.cat_chromo, F.led_chromo},
-        {FindingCategory::malfo, F.panel_malfo->objectName(), [this] { return F.label_malfo->Caption(); },
-         F.cat_malfo, F.led_malfo},
-        {FindingCategory::patho, F.panel_patho->objectName(), [this] { return F.label_patho->Caption(); },
-         F.cat_patho, F.led_patho},
+        {FindingCategory::malfo, F.panel_malfo->objectName(), [this] { return F.label_malfo->Caption(); }, F.cat_malfo,
+         F.led_malfo},
+        {FindingCategory::patho, F.panel_patho->objectName(), [this] { return F.label_patho->Caption(); }, F.cat_patho,
+         F.led_patho},
     };
 
     for (TInput& input : FInputs) {
@@ -551,8 +562,9 @@ TMonkey::TMonkey(TForm1& form, unsigned seed, int events, int checkEvery, bool t
         FMenuEntries << it.key();
     FMenuEntries.sort();
     // Observed after the window's own handlers, which were connected first.
-    const QStringList profiles{"Spina1", "T21", "RCIUT18T131", "HTARCIU1", "MFIURCIUMAPTRIPLOIDIEGG1", "MFIU1",
-                               "RCIUT18T13TRIPLOIDIE1", "SLO1"};
+    const QStringList profiles{
+        "Spina1", "T21", "RCIUT18T131", "HTARCIU1", "MFIURCIUMAPTRIPLOIDIEGG1", "MFIU1", "RCIUT18T13TRIPLOIDIE1",
+        "SLO1"};
     for (const QString& name : profiles) {
         QAction* entry = F.MenuEntries.value(name);
         connect(entry, &QAction::triggered, this,
@@ -640,12 +652,13 @@ QString TMonkey::Run()
 void TMonkey::Drive()
 {
     while (FIndex < FEvents) {
-        const bool accessible =
-            (FIndex / kAccessibilityRun) % kAccessibilityRuns == static_cast<int>(FSeed % kAccessibilityRuns);
+        const bool accessible = (FIndex / kAccessibilityRun) % kAccessibilityRuns
+                                == static_cast<int>(FSeed % kAccessibilityRuns);
         if (accessible != FAccessible) {
             FAccessible = accessible;
             QAccessible::setActive(accessible);
-            Log(QStringLiteral("accessibility share %1").arg(accessible ? QStringLiteral("on") : QStringLiteral("off")));
+            Log(QStringLiteral("accessibility share %1")
+                    .arg(accessible ? QStringLiteral("on") : QStringLiteral("off")));
         }
         OneEvent();
         ++FIndex;
@@ -710,12 +723,8 @@ void TMonkey::OneEvent()
         TypeText(QString(QChar(u'0' + d)), static_cast<Qt::Key>(Qt::Key_0 + d));
         break;
     }
-    case TEventKind::Separator:
-        TypeText(QString(kSeparators[Pick(kSeparators.size())]));
-        break;
-    case TEventKind::Unicode:
-        TypeText(RandomUnicode());
-        break;
+    case TEventKind::Separator: TypeText(QString(kSeparators[Pick(kSeparators.size())])); break;
+    case TEventKind::Unicode: TypeText(RandomUnicode()); break;
     case TEventKind::LongNumber: {
         // A run of digits long enough to leave the double range behind.
         const int length = Chance(200) ? 300 + Pick(100) : 17 + Pick(40);
@@ -730,9 +739,7 @@ void TMonkey::OneEvent()
     case TEventKind::Paste: PasteText(); break;
     case TEventKind::UnreadableText: UnreadableText(); break;
     case TEventKind::Calculation: Calculation(); break;
-    case TEventKind::CalculatorChar:
-        TypeText(QString(kCalculatorChars[Pick(kCalculatorChars.size())]));
-        break;
+    case TEventKind::CalculatorChar: TypeText(QString(kCalculatorChars[Pick(kCalculatorChars.size())])); break;
     case TEventKind::NavigationKey: NavigationKey(); break;
     case TEventKind::AltDown: PressKey(Qt::Key_Down, Qt::AltModifier); break;
     case TEventKind::ControlKey: ControlKey(); break;
@@ -848,8 +855,7 @@ void TMonkey::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QStri
     QWidget* focus = QApplication::activePopupWidget();
     if (!focus)
         focus = QApplication::focusWidget();
-    Log(QStringLiteral("key %1 to %2")
-            .arg(QKeySequence(QKeyCombination(modifiers, key)).toString(), NameOf(focus)));
+    Log(QStringLiteral("key %1 to %2").arg(QKeySequence(QKeyCombination(modifiers, key)).toString(), NameOf(focus)));
     const bool paste = (key == Qt::Key_V && modifiers == Qt::ControlModifier)
                        || (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier);
     const std::optional<TEntry> entry = paste ? EntryTarget() : std::nullopt;
@@ -879,11 +885,10 @@ QString TMonkey::RandomUnicode()
 
 void TMonkey::NavigationKey()
 {
-    static const Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Left,      Qt::Key_Right,
-                                   Qt::Key_Up,     Qt::Key_Down,    Qt::Key_Home,      Qt::Key_End,
-                                   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Escape,   Qt::Key_Return,
-                                   Qt::Key_Enter,  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab,
-                                   Qt::Key_F1};
+    static const Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Left,  Qt::Key_Right,     Qt::Key_Up,
+                                   Qt::Key_Down,   Qt::Key_Home,    Qt::Key_End,   Qt::Key_PageUp,    Qt::Key_PageDown,
+                                   Qt::Key_Escape, Qt::Key_Return,  Qt::Key_Enter, Qt::Key_Backspace, Qt::Key_Delete,
+                                   Qt::Key_Tab,    Qt::Key_F1};
     const Qt::Key key = keys[Pick(std::size(keys))];
     Qt::KeyboardModifiers modifiers;
     if (Chance(150))
@@ -909,9 +914,9 @@ void TMonkey::ControlKey()
     // Select all, undo, redo, the clipboard, line feed, the ideas file, a panel's default value,
     // the report printed (and, with Shift, copied: Ctrl+Shift+C) and, rarely, quit.
     static const std::pair<Qt::Key, const char*> keys[] = {
-        {Qt::Key_A, "a"}, {Qt::Key_Z, "z"}, {Qt::Key_Y, "y"}, {Qt::Key_C, "c"}, {Qt::Key_X, "x"},
-        {Qt::Key_V, "v"}, {Qt::Key_Return, "\n"}, {Qt::Key_I, "i"}, {Qt::Key_0, "0"}, {Qt::Key_Q, "q"},
-        {Qt::Key_P, "p"},
+        {Qt::Key_A, "a"}, {Qt::Key_Z, "z"}, {Qt::Key_Y, "y"},       {Qt::Key_C, "c"},
+        {Qt::Key_X, "x"}, {Qt::Key_V, "v"}, {Qt::Key_Return, "\n"}, {Qt::Key_I, "i"},
+        {Qt::Key_0, "0"}, {Qt::Key_Q, "q"}, {Qt::Key_P, "p"},
     };
     int i = Pick(std::size(keys));
     if (keys[i].first == Qt::Key_Q && !Chance(250))
@@ -992,8 +997,7 @@ void TMonkey::RandomMove()
 {
     QPoint at(Pick(F.width()), Pick(F.height()));
     if (Chance(300)) // onto the malformations finding, which tracks the pointer
-        at = F.label_malfo->mapTo(&F, QPoint(Pick(F.label_malfo->width()),
-                                             F.label_malfo->height() / 2));
+        at = F.label_malfo->mapTo(&F, QPoint(Pick(F.label_malfo->width()), F.label_malfo->height() / 2));
     Log(QStringLiteral("move to (%1,%2)").arg(at.x()).arg(at.y()));
     QTest::mouseMove(F.windowHandle(), at);
 }
@@ -1045,9 +1049,8 @@ void TMonkey::CaptionButton()
         Log(QStringLiteral("caption button of %1 not shown").arg(input.Panel->objectName()));
         return;
     }
-    Log(QStringLiteral("caption button %1 of %2").arg(kind == capClose ? QStringLiteral("close")
-                                                                        : QStringLiteral("help"),
-                                                      input.Panel->objectName()));
+    Log(QStringLiteral("caption button %1 of %2")
+            .arg(kind == capClose ? QStringLiteral("close") : QStringLiteral("help"), input.Panel->objectName()));
     ClickWidget(button, button->rect().center());
 }
 
@@ -1122,8 +1125,7 @@ void TMonkey::PlanFocusEdit(std::size_t input)
 {
     Plan([this, input] {
         TCalcEdit* edit = FInputs[input].Edit;
-        ClickWidget(edit, QPoint(3 + Pick(std::max(1, edit->width() - 30)),
-                                 edit->height() / 2));
+        ClickWidget(edit, QPoint(3 + Pick(std::max(1, edit->width() - 30)), edit->height() / 2));
     });
 }
 
@@ -1132,12 +1134,12 @@ void TMonkey::PlanFocusEdit(std::size_t input)
 // third decimal); then, mostly, the focus moves on.
 void TMonkey::TypedValue()
 {
-    static const QStringList values{
-        "249", "250", "251", "0,2", "0,19", "0,21", "0,5", "0,49", "0,51", "2", "1,99", "2,01", "2,5", "2,49",
-        "2,51", "0,14", "1,25", "1,26", "4", "3,5", "3,6", "5000", "5001", "1000", "1234,5", "0", "00", "-1",
-        "-0,3", "1E3", "1,25E3", "0,2E9", ".5", "5.", "99999999999999999999", "700", "1",
-        // The exponent mark refused, these would hold a third decimal, refused too.
-        "1,99E9", "2,49E9", "0,20E1", "0,49E9", "2,495", "0,145"};
+    static const QStringList values{"249", "250", "251", "0,2", "0,19", "0,21", "0,5", "0,49", "0,51", "2", "1,99",
+                                    "2,01", "2,5", "2,49", "2,51", "0,14", "1,25", "1,26", "4", "3,5", "3,6", "5000",
+                                    "5001", "1000", "1234,5", "0", "00", "-1", "-0,3", "1E3", "1,25E3", "0,2E9", ".5",
+                                    "5.", "99999999999999999999", "700", "1",
+                                    // The exponent mark refused, these would hold a third decimal, refused too.
+                                    "1,99E9", "2,49E9", "0,20E1", "0,49E9", "2,495", "0,145"};
     QString value = values[Pick(values.size())];
     if (Chance(700)) // mostly with the locale's decimal separator; else as written
         value.replace(u',', FSeparators.Decimal);
@@ -1159,12 +1161,41 @@ void TMonkey::PasteText()
 {
     const QString d = FSeparators.Decimal;
     const QString g = FSeparators.Thousands;
-    const QStringList texts{
-        "2" + d + "46", "2.46", "2,46", "0" + d + "14", " 0" + d + "5 ", "5 000", QString::fromUtf16(u"5\u00A0000"),
-        "12" + g + "000", "1" + g + "234" + d + "5", "1.2.3", "1.234,5", "1,234.5", "2" + d + "495", "1E3", "2" + d + "5e1",
-        "-1", "+3", "-", d, "50 00", QString::fromUtf16(u"\u0661\u0662"), QString::fromUtf16(u"\uFF11"), "abc",
-        "12\n34", "\t700\t", "", "99999999999999999", "249", "250", "0" + d + "2", "0" + d + "21", "3" + d + "5",
-        QString::number(Pick(100000)), QString::number(Pick(1000)) + d + QString::number(Pick(100)), RandomUnicode()};
+    const QStringList texts{"2" + d + "46",
+                            "2.46",
+                            "2,46",
+                            "0" + d + "14",
+                            " 0" + d + "5 ",
+                            "5 000",
+                            QString::fromUtf16(u"5\u00A0000"),
+                            "12" + g + "000",
+                            "1" + g + "234" + d + "5",
+                            "1.2.3",
+                            "1.234,5",
+                            "1,234.5",
+                            "2" + d + "495",
+                            "1E3",
+                            "2" + d + "5e1",
+                            "-1",
+                            "+3",
+                            "-",
+                            d,
+                            "50 00",
+                            QString::fromUtf16(u"\u0661\u0662"),
+                            QString::fromUtf16(u"\uFF11"),
+                            "abc",
+                            "12\n34",
+                            "\t700\t",
+                            "",
+                            "99999999999999999",
+                            "249",
+                            "250",
+                            "0" + d + "2",
+                            "0" + d + "21",
+                            "3" + d + "5",
+                            QString::number(Pick(100000)),
+                            QString::number(Pick(1000)) + d + QString::number(Pick(100)),
+                            RandomUnicode()};
     const QString text = texts[Pick(texts.size())];
     ++FPastes;
     Log(QStringLiteral("clipboard \"%1\" (%2)").arg(text, CodePoints(text)));
@@ -1184,16 +1215,20 @@ void TMonkey::UnreadableText()
     Log(QStringLiteral("unreadable text follows"));
     PlanFocusEdit(input);
     if (FInputs[input].Kind == MarkerKind::triplo)
-        Plan(QStringLiteral("\x01" "1\x02+\x03\b\t"));
+        Plan(QStringLiteral("\x01"
+                            "1\x02+\x03\b\t"));
     else
-        Plan(QStringLiteral("\x01" "00") + FSeparators.Decimal + QStringLiteral("01\x02+\x03\b\b\b\b\t"));
+        Plan(QStringLiteral("\x01"
+                            "00")
+             + FSeparators.Decimal + QStringLiteral("01\x02+\x03\b\b\b\b\t"));
 }
 
 // The calculator opened from the keyboard and fed a short calculation.
 void TMonkey::Calculation()
 {
-    static const QStringList calculations{"*4\r", "2+3*4=", "1/0=", "1/0=C", "200+10%", "5+=", "Q\r", "R\r", "_\r",
-                                          "9999999999999999", "1/0\x1b", "12\b\b3=", "2,5*2\r", "3-5="};
+    static const QStringList calculations{"*4\r",    "2+3*4=",   "1/0=",    "1/0=C", "200+10%",
+                                          "5+=",     "Q\r",      "R\r",     "_\r",   "9999999999999999",
+                                          "1/0\x1b", "12\b\b3=", "2,5*2\r", "3-5="};
     QString keys = calculations[Pick(calculations.size())];
     keys.replace(u',', FSeparators.Decimal);
     Log(QStringLiteral("calculation \"%1\" follows").arg(keys));
@@ -1235,8 +1270,8 @@ void TMonkey::PlanManual(THelpWindow* help)
     FManual = help;
     FManualOpen = true;
     ++FKindCounts[QStringLiteral("manual opened")];
-    static const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Space,
-                                   Qt::Key_Home, Qt::Key_End, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return};
+    static const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up,  Qt::Key_PageDown, Qt::Key_PageUp,  Qt::Key_Space,
+                                   Qt::Key_Home, Qt::Key_End, Qt::Key_Tab,      Qt::Key_Backtab, Qt::Key_Return};
     std::vector<std::function<void()>> steps;
     for (int i = 1 + Pick(4); i > 0; --i) {
         const Qt::Key key = keys[Pick(std::size(keys))];
@@ -1269,21 +1304,28 @@ void TMonkey::ManualKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTextBrowser* browser = FManual->Browser();
     // The desktop hands the keyboard to a window it has just shown once it has activated it.
     if (!QTest::qWaitFor([browser] { return QApplication::focusWidget() == browser; }, kManualFocusMs))
-        return Fail(QStringLiteral("the manual is open but the keyboard is at %1").arg(NameOf(QApplication::focusWidget())));
+        return Fail(
+            QStringLiteral("the manual is open but the keyboard is at %1").arg(NameOf(QApplication::focusWidget())));
     QScrollBar* bar = browser->verticalScrollBar();
     const int before = bar->value();
     const QString link = ChosenLink(browser->textCursor());
     const qsizetype requests = FUrls.Urls.size();
-    PressKey(key, modifiers, key == Qt::Key_Space ? QStringLiteral(" ") : key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    PressKey(key, modifiers,
+             key == Qt::Key_Space    ? QStringLiteral(" ")
+             : key == Qt::Key_Return ? QStringLiteral("\r")
+                                     : QString());
     ++FKindCounts[QStringLiteral("manual key")];
     const int after = bar->value();
     QString problem;
     switch (key) {
-    case Qt::Key_Down: case Qt::Key_PageDown: case Qt::Key_Space:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
         if (after < before || (before < bar->maximum() && after == before))
             problem = QStringLiteral("did not scroll down");
         break;
-    case Qt::Key_Up: case Qt::Key_PageUp:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
         if (after > before || (before > 0 && after == before))
             problem = QStringLiteral("did not scroll up");
         break;
@@ -1295,7 +1337,8 @@ void TMonkey::ManualKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
         if (after != bar->maximum())
             problem = QStringLiteral("did not go to the end");
         break;
-    case Qt::Key_Tab: case Qt::Key_Backtab: {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
         // A link of the manual is chosen, or past the last one the keyboard goes to the window's
         // button and from there back to the text; it stays in the window.
         const QString chosen = ChosenLink(browser->textCursor());
@@ -1325,7 +1368,11 @@ void TMonkey::ManualKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
         problem += QStringLiteral(" and handed a request to the desktop");
     if (!problem.isEmpty())
         Fail(QStringLiteral("the manual's key %1 (scroll bar from %2 to %3 of %4): %5")
-                 .arg(key).arg(before).arg(after).arg(bar->maximum()).arg(problem));
+                 .arg(key)
+                 .arg(before)
+                 .arg(after)
+                 .arg(bar->maximum())
+                 .arg(problem));
     if (!FManual->isVisible())
         Fail(QStringLiteral("the manual's key %1 closed it").arg(key));
 }
@@ -1410,8 +1457,7 @@ void TMonkey::AnswerBox(QMessageBox* box)
         kind = text.startsWith(u'C') ? QStringLiteral("reset") : QStringLiteral("about");
     } else if (box->icon() == QMessageBox::Information && helpTitles.contains(title) && text.split(u'\n').size() == 9) {
         kind = QStringLiteral("help");
-    } else if (box->icon() == QMessageBox::Critical && title == Application::Title()
-               && text.startsWith(u'\'')
+    } else if (box->icon() == QMessageBox::Critical && title == Application::Title() && text.startsWith(u'\'')
                && text.endsWith(QStringLiteral("' n'est pas une valeur en virgule flottante correcte."))) {
         kind = QStringLiteral("error report");
     } else {
@@ -1600,7 +1646,8 @@ void TMonkey::AnswerPrintPreview(QPrintPreviewDialog* dialog)
     if (QApplication::activeModalWidget() != dialog)
         Fail(QStringLiteral("the print preview is not modal"));
     if (!preview || preview->pageCount() != 1)
-        Fail(QStringLiteral("the print preview shows %1 pages, not the report's one").arg(preview ? preview->pageCount() : -1));
+        Fail(QStringLiteral("the print preview shows %1 pages, not the report's one")
+                 .arg(preview ? preview->pageCount() : -1));
     Log(QStringLiteral("  print preview closed"));
     dialog->reject();
 }
@@ -1691,8 +1738,8 @@ QString TMonkey::CheckInputs()
                 // Its text can only have stayed empty; its slider can only have moved to a
                 // position whose value shows as that same empty text (0 MoM).
                 if (!input.Edit->text().isEmpty())
-                    problems << QStringLiteral("%1 never handled but its edit reads \"%2\"")
-                                    .arg(name, input.Edit->text());
+                    problems
+                        << QStringLiteral("%1 never handled but its edit reads \"%2\"").arg(name, input.Edit->text());
                 const int p = input.Slider->value();
                 if (p != input.StartPosition && !(p == 0 && input.Slider->Min() == 0))
                     problems << QStringLiteral("%1 never handled but its slider is at %2").arg(name).arg(p);
@@ -1793,19 +1840,21 @@ QString TMonkey::Summary() const
     return QStringLiteral("seed %1: %2 events in %3 s, %4 events/s; %5 markers handled, %6 quits, %7 shell "
                           "requests, %8 context menus, %9 pastes of a number text; accessible tree read %12 "
                           "times (%13 objects); boxes: %10; mix: %11")
-        .arg(FSeed)
-        .arg(FIndex)
-        .arg(seconds, 0, 'f', 1)
-        .arg(FIndex / seconds, 0, 'f', 0)
-        .arg(FHandlings)
-        .arg(FQuits)
-        .arg(FShellRequests)
-        .arg(FContextMenus)
-        .arg(FPastes)
-        .arg(boxes.join(QStringLiteral(", ")), kinds.join(QStringLiteral(", ")))
-        .arg(FWalks)
-        .arg(FAccessibleObjects)
-        + QStringLiteral("; reports copied and checked %1, print previews %2").arg(FReportsChecked).arg(FPrintPreviews);
+               .arg(FSeed)
+               .arg(FIndex)
+               .arg(seconds, 0, 'f', 1)
+               .arg(FIndex / seconds, 0, 'f', 0)
+               .arg(FHandlings)
+               .arg(FQuits)
+               .arg(FShellRequests)
+               .arg(FContextMenus)
+               .arg(FPastes)
+               .arg(boxes.join(QStringLiteral(", ")), kinds.join(QStringLiteral(", ")))
+               .arg(FWalks)
+               .arg(FAccessibleObjects)
+           + QStringLiteral("; reports copied and checked %1, print previews %2")
+                 .arg(FReportsChecked)
+                 .arg(FPrintPreviews);
 }
 
 // Qt's test library warns about every key an open menu leaves unaccepted, and the offscreen
@@ -1882,8 +1931,8 @@ void TestMonkey::randomEventsLeaveTheWindowConsistent()
         QVERIFY(ideas.open(QIODevice::WriteOnly));
     }
 
-    const NumberText::TFormatSettings settings =
-        RunsInCLocale(seed) ? NumberText::CFormatSettings() : NumberText::FrenchFormatSettings();
+    const NumberText::TFormatSettings settings = RunsInCLocale(seed) ? NumberText::CFormatSettings()
+                                                                     : NumberText::FrenchFormatSettings();
     QLocale::setDefault(RunsInCLocale(seed) ? QLocale::c() : QLocale(QLocale::French, QLocale::France));
     Locale::SetFormatSettings(settings);
     const TSeparators separators{Locale::ToQString(settings.DecimalSeparator).at(0),

@@ -30,8 +30,7 @@
 
 namespace {
 
-struct TLampRecord
-{
+struct TLampRecord {
     bool status = false;
     int changes = 0;
     int paints = 0;
@@ -40,7 +39,10 @@ struct TLampRecord
 class TPaintCounter : public QObject
 {
 public:
-    explicit TPaintCounter(std::map<const QObject*, TLampRecord>& records) : FRecords(records) {}
+    explicit TPaintCounter(std::map<const QObject*, TLampRecord>& records)
+        : FRecords(records)
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -60,7 +62,11 @@ private:
 class TSizeWatch : public QObject
 {
 public:
-    explicit TSizeWatch(QWidget& window) : FWindow(window) { window.installEventFilter(this); }
+    explicit TSizeWatch(QWidget& window)
+        : FWindow(window)
+    {
+        window.installEventFilter(this);
+    }
     QSize Largest() const { return FLargest; }
     void Reset() { FLargest = FWindow.size(); }
 

@@ -115,9 +115,9 @@ void Exit(QPainter& p)
 {
     p.setPen(Outline());
     p.setBrush(QColor(60, 60, 70));
-    p.drawRect(QRectF(6.5, 1.5, 7, 13));  // the dark doorway
+    p.drawRect(QRectF(6.5, 1.5, 7, 13)); // the dark doorway
     p.setBrush(QColor(170, 110, 50));
-    p.drawPolygon(QPolygonF{{6.5, 1.5}, {10.5, 3.5}, {10.5, 15.0}, {6.5, 14.5}});  // the door, ajar
+    p.drawPolygon(QPolygonF{{6.5, 1.5}, {10.5, 3.5}, {10.5, 15.0}, {6.5, 14.5}}); // the door, ajar
     Arrow(p, {0.8, 8.0}, {14.8, 8.0}, QColor(40, 170, 60), 3.0, 4.5);
 }
 

@@ -26,8 +26,8 @@ TDecimal ToDecimal(long double value, int significant)
     if (value == 0)
         return result;
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::scientific, significant - 1);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                       significant - 1);
     // "d.ddddde+xx" or "de+xx"
     const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const auto e = text.find('e');
@@ -448,9 +448,9 @@ long double ApplyLimits(long double value, const TNumberLimits& limits, bool rai
     }
 
     if (raiseOnError && limited != x) {
-        const std::u16string pattern = limits.DecimalPlaces == 0
-            ? u"0"
-            : u"0." + std::u16string(std::min(limits.DecimalPlaces, kMaxDecimalPlaces), u'0');
+        const std::u16string pattern =
+            limits.DecimalPlaces == 0 ? u"0"
+                                      : u"0." + std::u16string(std::min(limits.DecimalPlaces, kMaxDecimalPlaces), u'0');
         throw ERangeError("Value must be between " + ToUtf8(FormatFloat(pattern, lo, settings)) + " and "
                           + ToUtf8(FormatFloat(pattern, hi, settings)));
     }
@@ -486,7 +486,7 @@ bool EnteredTextKeepsNumber(std::u16string_view text, const TNumberLimits& limit
 
     std::size_t decimals = 0;
     bool afterSeparator = false;
-    int significant = 0;   // digits from the first non-zero one on
+    int significant = 0;    // digits from the first non-zero one on
     bool lostDigit = false; // a non-zero digit beyond what the edit shows
     for (std::size_t i = 0; i < n.size();) {
         if (!dec.empty() && StartsWith(n, i, dec)) {

@@ -26,13 +26,15 @@ TFormatSettings CFormatSettings();
 
 // A text that cannot be read as a number. The message is
 // "'<text>' n'est pas une valeur en virgule flottante correcte", in UTF-8.
-class EConvertError : public std::runtime_error {
+class EConvertError : public std::runtime_error
+{
 public:
     explicit EConvertError(std::u16string_view text);
 };
 
 // A value outside the limits (ApplyLimits with raiseOnError).
-class ERangeError : public std::runtime_error {
+class ERangeError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -64,8 +66,8 @@ std::u16string GeneralRendering(long double value, int precision, const TFormatS
 
 // Which steps NormaliseNumberText applies.
 enum class TNormalise {
-    Full,                // steps 1 to 5: the text every conversion of edit text reads
-    KeepAllCharacters,   // steps 1, 2, 3 and 5: the typed-character test sees exponent marks
+    Full,              // steps 1 to 5: the text every conversion of edit text reads
+    KeepAllCharacters, // steps 1, 2, 3 and 5: the typed-character test sees exponent marks
 };
 
 // 1. Spaces (U+0020) removed at both ends. 2. If the separators differ, every thousands

@@ -65,12 +65,8 @@ void DrawGlyph(QPainter& p, const QRect& box, TCapBtnStyle style, const QColor& 
             Line(p, x + s - 1 - i, y + i, 2, 1, c);
         }
         break;
-    case capMax:
-        WindowGlyph(p, QRect(x, y, s + 1, s), c);
-        break;
-    case capMin:
-        Line(p, x + 1, y + s - 2, std::max(2, s - 3), 2, c);
-        break;
+    case capMax: WindowGlyph(p, QRect(x, y, s + 1, s), c); break;
+    case capMin: Line(p, x + 1, y + s - 2, std::max(2, s - 3), 2, c); break;
     case capRestore: {
         const int w = std::max(3, s - 3);
         WindowGlyph(p, QRect(x + 3, y, w, w - 1), c);
@@ -126,8 +122,7 @@ void TCapBtn::SetFlat(bool flat)
     repaint();
 }
 
-void TCapBtn::DrawFace(QPainter& painter, const QRect& rect, TCapBtnStyle style, bool enabled, bool pushed,
-                       bool flat)
+void TCapBtn::DrawFace(QPainter& painter, const QRect& rect, TCapBtnStyle style, bool enabled, bool pushed, bool flat)
 {
     painter.fillRect(rect, ToQColor(clBtnFace));
     if (!flat && rect.width() > 4 && rect.height() > 4) {
@@ -193,7 +188,7 @@ void TCapBtn::MouseLeave()
 void TCapBtn::mousePressEvent(QMouseEvent* event)
 {
     TExGraphicControl::mousePressEvent(event);
-    event->accept();  // the press is the button's: the panel must not take it for a drag
+    event->accept(); // the press is the button's: the panel must not take it for a drag
     if (!isEnabled())
         return;
     if (event->button() == Qt::LeftButton)
@@ -272,7 +267,7 @@ TCaptionPanel::TCaptionPanel(QWidget* owner)
     FCaptionOffsetLarge = 3;
     FOutlookLook = false;
     FResizable = true;
-    setMouseTracking(true);  // the sizing frame shows its cursor
+    setMouseTracking(true); // the sizing frame shows its cursor
     SetBorderStyle(bsSingle);
     RecreateFrame();
 }
@@ -611,13 +606,13 @@ TCaptionPanel::TCaptionTextPlace TCaptionPanel::CaptionTextPlace(TRect bar, bool
         if (hasIcon)
             b -= icon.height() + 2;
         place.Start = QPoint(ClampCoord(l + dx), ClampCoord(b - FOffset));
-        place.Angle = -90;  // reads upward
+        place.Angle = -90; // reads upward
         break;
     case dpRight:
         if (hasIcon)
             t += icon.height() + 2;
         place.Start = QPoint(ClampCoord(r - dx), ClampCoord(t + FOffset));
-        place.Angle = 90;  // reads downward
+        place.Angle = 90; // reads downward
         break;
     }
     place.Clip = MakeRect(l, t, r, b);

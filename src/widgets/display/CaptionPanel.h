@@ -98,7 +98,7 @@ private:
     bool FDown = false;
     bool FFlat = false;
     bool FOver = false;
-    bool FClickArmed = false;  // a left press began on the button and is still held
+    bool FClickArmed = false; // a left press began on the button and is still held
 };
 
 class TBasePanel : public TExCustomPanel
@@ -220,9 +220,9 @@ private:
     QPoint FAnchorPos;
     bool FResizable = true;
     int FCaptionHeight = 0;
-    int FSizingEdges = 0;  // frame edges being dragged, 0 when not resizing
-    QPoint FSizingFrom;    // pointer position, in the parent, when the resize began
-    QRect FSizingStart;    // geometry when the resize began
+    int FSizingEdges = 0; // frame edges being dragged, 0 when not resizing
+    QPoint FSizingFrom;   // pointer position, in the parent, when the resize began
+    QRect FSizingStart;   // geometry when the resize began
     // The caption laid out for drawing, while FCaptionTextReady.
     QStaticText FCaptionText;
     bool FCaptionTextReady = false;

@@ -131,9 +131,7 @@ void TGradient::DrawGradient(QPainter& painter, int w, int h, TColor c0, TColor 
     auto colour = [&](int steps, int step) { return ToQColor(StepColor(c0, c1, steps, step)); };
     const int s = FSteps;
     switch (FStyle) {
-    case grFilled:
-        painter.fillRect(0, 0, w, h, ToQColor(c0));
-        break;
+    case grFilled: painter.fillRect(0, 0, w, h, ToQColor(c0)); break;
     case grHorizontal:
     case grVertical: {
         const bool across = FStyle == grHorizontal;
@@ -228,7 +226,7 @@ void TGradient::Paint(QPainter& painter)
             // quarter less memory than four, and copying them to the screen takes no longer.
             FBuffer = QImage(w, h, QImage::Format_RGB888);
             if (FBuffer.isNull())
-                return;  // too large to hold: nothing to show
+                return; // too large to hold: nothing to show
             {
                 QPainter canvas(&FBuffer);
                 DrawGradient(canvas, w, h, c0, c1);
@@ -300,7 +298,7 @@ void TGradient::PaintLine(QPainter& painter, const QRect& exposed) const
 {
     if (exposed.isEmpty())
         return;
-    const bool across = FBuffer.height() == 1;  // one row: the bands follow each other across
+    const bool across = FBuffer.height() == 1; // one row: the bands follow each other across
     const int from = across ? exposed.left() : exposed.top();
     const int to = (across ? exposed.right() : exposed.bottom()) + 1;
     auto pixel = [&](int at) {

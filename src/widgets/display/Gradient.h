@@ -88,12 +88,12 @@ private:
     int FBufferWidth = 0;
     int FBufferHeight = 0;
     bool FBufferIsLine = false;
-    QRegion FExposed;  // during a paint event: what it repaints
+    QRegion FExposed; // during a paint event: what it repaints
     int FLoadedLeft = 0;
     int FLoadedTop = 0;
     int FLoadedWidth = 0;
     int FLoadedHeight = 0;
     bool FDestroying = false;
-    unsigned FBuilds = 0;  // whole images built so far
+    unsigned FBuilds = 0; // whole images built so far
     bool FPaintHandlerPosted = false;
 };

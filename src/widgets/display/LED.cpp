@@ -12,18 +12,20 @@
 
 namespace {
 
-constexpr QRgb kLampBodyRgb = 0xFF00FF00u;  // the lime pixels of the stored picture take the colour
+constexpr QRgb kLampBodyRgb = 0xFF00FF00u; // the lime pixels of the stored picture take the colour
 
 // The stored pictures, decoded once; every recolouring starts again from the pristine lamp.
 const QImage& PristineLamp()
 {
-    static const QImage image = QImage(QStringLiteral(":/display/CustomLEDGREEN.png")).convertToFormat(QImage::Format_RGB888);
+    static const QImage image =
+        QImage(QStringLiteral(":/display/CustomLEDGREEN.png")).convertToFormat(QImage::Format_RGB888);
     return image;
 }
 
 const QImage& LampMask()
 {
-    static const QImage image = QImage(QStringLiteral(":/display/CustomLEDMASK.png")).convertToFormat(QImage::Format_RGB32);
+    static const QImage image =
+        QImage(QStringLiteral(":/display/CustomLEDMASK.png")).convertToFormat(QImage::Format_RGB32);
     return image;
 }
 

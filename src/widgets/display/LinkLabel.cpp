@@ -537,7 +537,7 @@ void TCustomLinkLabel::mouseMoveEvent(QMouseEvent* event)
 void TCustomLinkLabel::mousePressEvent(QMouseEvent* event)
 {
     TExGraphicControl::mousePressEvent(event);
-    event->accept();  // the press is the label's, not the parent's under it
+    event->accept(); // the press is the label's, not the parent's under it
     if (TLinkNode* link = LinkAt(event->position().toPoint()))
         MakeLinkState(link, lsClicked);
 }

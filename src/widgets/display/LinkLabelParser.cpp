@@ -15,9 +15,8 @@ struct TTagName {
 // Tried in this order. A name ending in "=" matches every tag that starts with the letters
 // before the "=", whatever follows them; the others match the whole tag text.
 constexpr std::array kTagNames{
-    TTagName{"B", TTagKind::Bold},       TTagName{"I", TTagKind::Italic},
-    TTagName{"U", TTagKind::Underline},  TTagName{"COLOR=", TTagKind::Color},
-    TTagName{"LINK=", TTagKind::Link},   TTagName{"BR", TTagKind::LineBreak},
+    TTagName{"B", TTagKind::Bold},       TTagName{"I", TTagKind::Italic},        TTagName{"U", TTagKind::Underline},
+    TTagName{"COLOR=", TTagKind::Color}, TTagName{"LINK=", TTagKind::Link},      TTagName{"BR", TTagKind::LineBreak},
     TTagName{"P", TTagKind::Paragraph},  TTagName{"DYNAMIC", TTagKind::Dynamic},
 };
 
@@ -45,8 +44,8 @@ std::optional<TTagKind> MatchTag(const QString& tag)
 
 bool IsSpanTag(TTagKind kind)
 {
-    return kind == TTagKind::Bold || kind == TTagKind::Italic || kind == TTagKind::Underline
-           || kind == TTagKind::Color || kind == TTagKind::Link;
+    return kind == TTagKind::Bold || kind == TTagKind::Italic || kind == TTagKind::Underline || kind == TTagKind::Color
+           || kind == TTagKind::Link;
 }
 
 } // namespace

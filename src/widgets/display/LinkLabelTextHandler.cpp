@@ -112,7 +112,8 @@ void TTextHandler::EmptyBuffer()
             else if (auto* br = dynamic_cast<TBreakTextElement*>(FBuffer[i].get()))
                 NewLine(br->Action == atParagraphBreak ? 2 : 1);
             else
-                throw ETextHandlerError("TTextHandler.EmptyBuffer: Unsupported TParentTextElement descendant encountered");
+                throw ETextHandlerError(
+                    "TTextHandler.EmptyBuffer: Unsupported TParentTextElement descendant encountered");
         }
     } catch (...) {
         FBuffer.clear();

@@ -38,7 +38,10 @@ public:
 class TWordEnumerator final : public IWordEnumerator
 {
 public:
-    explicit TWordEnumerator(QString text) : FText(std::move(text)) {}
+    explicit TWordEnumerator(QString text)
+        : FText(std::move(text))
+    {
+    }
 
     QString PopNext() override;
     QString PeekNext() const override;
@@ -95,7 +98,9 @@ class TStringTextElement final : public TParentTextElement
 {
 public:
     TStringTextElement(TStringNode& node, TFontStyles styles, TColor color)
-        : Node(node), Styles(styles), Color(color)
+        : Node(node)
+        , Styles(styles)
+        , Color(color)
     {
     }
     TStringNode& Node;
@@ -107,7 +112,10 @@ public:
 class TBreakTextElement final : public TParentTextElement
 {
 public:
-    explicit TBreakTextElement(TActionType action) : Action(action) {}
+    explicit TBreakTextElement(TActionType action)
+        : Action(action)
+    {
+    }
     TActionType Action;
 };
 

@@ -33,8 +33,14 @@ public:
 
     constexpr bool Contains(TFontStyle style) const { return (FBits & Bit(style)) != 0; }
     constexpr bool Empty() const { return FBits == 0; }
-    constexpr TFontStyles With(TFontStyle style) const { return FromBits(static_cast<std::uint8_t>(FBits | Bit(style))); }
-    constexpr TFontStyles operator|(TFontStyles other) const { return FromBits(static_cast<std::uint8_t>(FBits | other.FBits)); }
+    constexpr TFontStyles With(TFontStyle style) const
+    {
+        return FromBits(static_cast<std::uint8_t>(FBits | Bit(style)));
+    }
+    constexpr TFontStyles operator|(TFontStyles other) const
+    {
+        return FromBits(static_cast<std::uint8_t>(FBits | other.FBits));
+    }
     // 0..15: one value per combination, for tables indexed by styles.
     constexpr std::uint8_t Bits() const { return FBits; }
     static constexpr TFontStyles FromBits(std::uint8_t bits)

@@ -162,7 +162,10 @@ private:
 class TStyleNode final : public TAreaNode
 {
 public:
-    explicit TStyleNode(TFontStyle style) : FStyle(style) {}
+    explicit TStyleNode(TFontStyle style)
+        : FStyle(style)
+    {
+    }
     TFontStyle Style() const { return FStyle; }
 
 private:
@@ -172,7 +175,10 @@ private:
 class TColorNode final : public TAreaNode
 {
 public:
-    explicit TColorNode(TColor color) : FTextColor(color) {}
+    explicit TColorNode(TColor color)
+        : FTextColor(color)
+    {
+    }
     // The colour the tag gives its contents.
     TColor TextColor() const { return FTextColor; }
 
@@ -227,7 +233,10 @@ struct TWordInfo : TSpaceInfo {
 class TStringNode : public TNode
 {
 public:
-    explicit TStringNode(QString text) : FText(std::move(text)) {}
+    explicit TStringNode(QString text)
+        : FText(std::move(text))
+    {
+    }
 
     const QString& Text() const { return FText; }
 
@@ -262,7 +271,10 @@ private:
 class TActionNode final : public TNode
 {
 public:
-    explicit TActionNode(TActionType action) : FAction(action) {}
+    explicit TActionNode(TActionType action)
+        : FAction(action)
+    {
+    }
     TActionType Action() const { return FAction; }
 
 private:
@@ -272,7 +284,10 @@ private:
 class TUnknownNode final : public TNode
 {
 public:
-    explicit TUnknownNode(QString text) : FText(std::move(text)) {}
+    explicit TUnknownNode(QString text)
+        : FText(std::move(text))
+    {
+    }
     const QString& Text() const { return FText; }
 
 private:
@@ -309,7 +324,10 @@ private:
 class TRectEnumerator final : public IRectEnumerator
 {
 public:
-    explicit TRectEnumerator(std::vector<TRect> rects) : FRects(std::move(rects)) {}
+    explicit TRectEnumerator(std::vector<TRect> rects)
+        : FRects(std::move(rects))
+    {
+    }
     bool HasNext() const override { return FIndex < FRects.size(); }
     TRect GetNext() override;
     void Reset() override { FIndex = 0; }

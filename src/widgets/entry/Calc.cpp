@@ -31,6 +31,7 @@ struct TKeyPlace {
 };
 
 // The drop-down layout: columns at x = 6, 29, 52, 75, 98 and rows at y = 6, 29, 52, 75, 98.
+// clang-format off
 constexpr TKeyPlace kPopupKeys[] = {
     {cbNum7, 6, 6, kKeySizePx, kKeySizePx, u"7"},
     {cbNum8, 29, 6, kKeySizePx, kKeySizePx, u"8"},
@@ -55,6 +56,7 @@ constexpr TKeyPlace kPopupKeys[] = {
     {cbClr, 6, 98, kKeySizePx, kKeySizePx, u"C"},
     {cbBck, 29, 98, kDoubleKeyPx, kKeySizePx, u"<-"},
 };
+// clang-format on
 
 QString DecimalSeparator()
 {

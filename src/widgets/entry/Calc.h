@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <functional>
 
+// clang-format off
 enum TCalcBtnKind : std::uint8_t {
     cbNone,
     cbNum0, cbNum1, cbNum2, cbNum3, cbNum4, cbNum5, cbNum6, cbNum7, cbNum8, cbNum9,
     cbSgn, cbDcm, cbDiv, cbMul, cbSub, cbAdd, cbSqr, cbPcnt, cbRev, cbEql, cbBck, cbClr,
     cbMP, cbMS, cbMR, cbMC, cbOk, cbCancel,
 };
+// clang-format on
 
 enum TCalcPanelLayout : std::uint8_t { clDialog, clPopup };
 

@@ -42,7 +42,11 @@ const QEvent::Type kExitEvent = static_cast<QEvent::Type>(QEvent::registerEventT
 class TCloseRequestEvent : public QEvent
 {
 public:
-    explicit TCloseRequestEvent(bool accept) : QEvent(kCloseRequestEvent), Accept(accept) {}
+    explicit TCloseRequestEvent(bool accept)
+        : QEvent(kCloseRequestEvent)
+        , Accept(accept)
+    {
+    }
     const bool Accept;
 };
 
@@ -226,8 +230,7 @@ void TEditButton::contextMenuEvent(QContextMenuEvent* event)
 // --- TPopupWindow --------------------------------------------------------------------------
 
 TPopupWindow::TPopupWindow(TCustomComboEdit* editor)
-    : QWidget(editor, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
-                          | Qt::BypassWindowManagerHint)
+    : QWidget(editor, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint)
     , FEditor(editor)
 {
     // The window never takes the focus: the edit keeps it and hands on the keys.
@@ -759,8 +762,8 @@ void TCustomComboEdit::HandleCharacter(QKeyEvent* event, char16_t key)
         return;
     }
     if (c != key) {
-        QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(QChar(c)),
-                           event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(QChar(c)), event->isAutoRepeat(),
+                           static_cast<quint16>(event->count()));
         QLineEdit::keyPressEvent(&replaced);
     } else {
         QLineEdit::keyPressEvent(event);
@@ -962,12 +965,14 @@ void TCustomComboEdit::contextMenuEvent(QContextMenuEvent* event)
     const bool selected = hasSelectedText();
     // The texts of Qt's own edit menu, which Qt's catalogues translate.
     QMenu menu(this);
-    menu.addAction(QLineEdit::tr("&Undo"), this, &TCustomComboEdit::UndoEdit)->setEnabled(writable && isUndoAvailable());
+    menu.addAction(QLineEdit::tr("&Undo"), this, &TCustomComboEdit::UndoEdit)
+        ->setEnabled(writable && isUndoAvailable());
     menu.addSeparator();
     menu.addAction(QLineEdit::tr("Cu&t"), this, &TCustomComboEdit::CutToClipboard)->setEnabled(writable && selected);
     menu.addAction(QLineEdit::tr("&Copy"), this, &TCustomComboEdit::CopyToClipboard)->setEnabled(selected);
     menu.addAction(QLineEdit::tr("&Paste"), this, [this] { PasteFromClipboard(); })->setEnabled(writable);
-    menu.addAction(QLineEdit::tr("Delete"), this, &TCustomComboEdit::ClearText)->setEnabled(writable && !text().isEmpty());
+    menu.addAction(QLineEdit::tr("Delete"), this, &TCustomComboEdit::ClearText)
+        ->setEnabled(writable && !text().isEmpty());
     menu.addSeparator();
     menu.addAction(QLineEdit::tr("Select All"), this, &TCustomComboEdit::SelectAll)->setEnabled(!text().isEmpty());
     menu.exec(event->globalPos());

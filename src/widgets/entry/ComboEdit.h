@@ -246,7 +246,7 @@ protected:
     // The drop-down window, made by the descendant; owned by the edit.
     void SetPopup(TPopupWindow* popup);
 
-    virtual void BeforeDropDown() {}
+    virtual void BeforeDropDown() { }
     virtual void HidePopup();
     virtual void ShowPopup(QPoint origin);
     virtual bool AcceptPopupValue(const DropDownValue&) { return true; }
@@ -315,7 +315,7 @@ private:
     bool FFocused = false;
     bool FReadOnly = false;
     bool FDirectInput = true;
-    bool FLocked = false; // the open drop-down made the text box read-only
+    bool FLocked = false;    // the open drop-down made the text box read-only
     int FClickKeysTaken = 0; // click keys whose action ran when the window system sent them, press to come
     bool FAlwaysEnableButton = false;
     bool FAlwaysShowPopup = false;

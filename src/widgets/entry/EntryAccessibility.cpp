@@ -114,7 +114,7 @@ public:
                 return i;
         return -1;
     }
-    void scrollToSubstring(int, int) override {}
+    void scrollToSubstring(int, int) override { }
     QString attributes(int offset, int* start, int* end) const override
     {
         AccessibleAttributeRun(Shown(), offset, start, end);
@@ -172,9 +172,16 @@ QAccessibleInterface* EntryFactory(const QString&, QObject* object)
 QString CalcKeyName(TCalcBtnKind kind)
 {
     switch (kind) {
-    case cbNum0: case cbNum1: case cbNum2: case cbNum3: case cbNum4:
-    case cbNum5: case cbNum6: case cbNum7: case cbNum8: case cbNum9:
-        return QString::number(static_cast<int>(kind) - static_cast<int>(cbNum0));
+    case cbNum0:
+    case cbNum1:
+    case cbNum2:
+    case cbNum3:
+    case cbNum4:
+    case cbNum5:
+    case cbNum6:
+    case cbNum7:
+    case cbNum8:
+    case cbNum9: return QString::number(static_cast<int>(kind) - static_cast<int>(cbNum0));
     case cbSgn: return QStringLiteral("Changer de signe");
     case cbDcm:
         return Locale::FormatSettings().DecimalSeparator == u"," ? QStringLiteral("Virgule") : QStringLiteral("Point");

@@ -39,10 +39,14 @@ char16_t SingleChar(const std::u16string& separator)
 
 // Sets a flag for a scope and restores it on leaving. When the scope runs the owner's handlers,
 // pass the widget that holds the flag: a handler may free it, and the flag goes with it.
-class TFlagGuard {
+class TFlagGuard
+{
 public:
     explicit TFlagGuard(bool& flag, const QObject* holder = nullptr)
-        : FFlag(flag), FOld(flag), FHolder(holder), FWatched(holder != nullptr)
+        : FFlag(flag)
+        , FOld(flag)
+        , FHolder(holder)
+        , FWatched(holder != nullptr)
     {
         FFlag = true;
     }
@@ -84,9 +88,8 @@ std::u16string Grouped(const std::u16string& text, const NumberText::TFormatSett
 
 } // namespace
 
-bool CharKeepsNumber(std::u16string_view text, std::size_t selectionStart, std::size_t selectionLength,
-                     char16_t c, const NumberText::TNumberLimits& limits,
-                     const NumberText::TFormatSettings& settings)
+bool CharKeepsNumber(std::u16string_view text, std::size_t selectionStart, std::size_t selectionLength, char16_t c,
+                     const NumberText::TNumberLimits& limits, const NumberText::TFormatSettings& settings)
 {
     std::u16string typed(text);
     const std::size_t at = std::min(selectionStart, typed.size());
@@ -292,7 +295,8 @@ QString TCustomNumEdit::DisplayText() const
 {
     const auto& settings = Settings();
     if (FDisplayFormat.isEmpty())
-        return QString::fromStdU16String(NumberText::GeneralRendering(FValue, NumberText::kSignificantDigits, settings));
+        return QString::fromStdU16String(
+            NumberText::GeneralRendering(FValue, NumberText::kSignificantDigits, settings));
     return QString::fromStdU16String(NumberText::FormatFloat(FDisplayFormat.toStdU16String(), FValue, settings));
 }
 
@@ -318,7 +322,8 @@ void TCustomNumEdit::RefreshEditText()
 void TCustomNumEdit::ReadEditText() const
 {
     const auto& settings = Settings();
-    FValue = LimitValue(NumberText::convert(NumberText::NormaliseNumberText(text().toStdU16String(), settings), settings),
+    FValue = LimitValue(NumberText::convert(NumberText::NormaliseNumberText(text().toStdU16String(), settings),
+                                            settings),
                         false);
 }
 
@@ -451,7 +456,8 @@ void TCustomNumEdit::DoExit()
             // Nothing to check.
         } else if (FCheckOnExit) {
             const auto& settings = Settings();
-            LimitValue(NumberText::convert(NumberText::NormaliseNumberText(text().toStdU16String(), settings), settings),
+            LimitValue(NumberText::convert(NumberText::NormaliseNumberText(text().toStdU16String(), settings),
+                                           settings),
                        true);
         }
         if (!PopupVisible())

@@ -11,9 +11,8 @@ class TPopupCalculator;
 
 // Whether a number text still reads as the number it shows with `c` typed over `selectionLength`
 // characters at `selectionStart` (NumberText::EnteredTextKeepsNumber).
-bool CharKeepsNumber(std::u16string_view text, std::size_t selectionStart, std::size_t selectionLength,
-                     char16_t c, const NumberText::TNumberLimits& limits,
-                     const NumberText::TFormatSettings& settings);
+bool CharKeepsNumber(std::u16string_view text, std::size_t selectionStart, std::size_t selectionLength, char16_t c,
+                     const NumberText::TNumberLimits& limits, const NumberText::TFormatSettings& settings);
 
 class TCustomNumEdit : public TCustomComboEdit
 {
@@ -74,7 +73,7 @@ protected:
     virtual QString DefaultDisplayFormat() const { return QStringLiteral(",0.##"); }
     // Whether the text stays a number with `c` typed over the selection.
     virtual bool CharKeepsNumber(char16_t c) const;
-    virtual void UpdateCalculatorOptions() {}
+    virtual void UpdateCalculatorOptions() { }
     int DefaultImageIndex() const override;
     void TakeDropDownValue(const DropDownValue& value) override;
     void RestoreEditText() override;

@@ -49,13 +49,14 @@ void TestAbout::packsLocalTimeInTwoSecondSteps_data()
     QTest::addColumn<quint32>("packed");
     QTest::addColumn<QDateTime>("unpacked");
 
-    QTest::newRow("first moment of the format") << Local(1980, 1, 1, 0, 0, 0) << 0x00210000u << Local(1980, 1, 1, 0, 0, 0);
+    QTest::newRow("first moment of the format")
+        << Local(1980, 1, 1, 0, 0, 0) << 0x00210000u << Local(1980, 1, 1, 0, 0, 0);
     QTest::newRow("odd seconds and milliseconds are dropped")
         << Local(2024, 3, 7, 13, 5, 9, 750) << ((44u << 25) | (3u << 21) | (7u << 16) | (13u << 11) | (5u << 5) | 4u)
         << Local(2024, 3, 7, 13, 5, 8);
     // The top bit is the year's: the packed value is negative as a signed number.
-    QTest::newRow("last moment of the format") << Local(2107, 12, 31, 23, 59, 59) << 0xFF9FBF7Du
-                                               << Local(2107, 12, 31, 23, 59, 58);
+    QTest::newRow("last moment of the format")
+        << Local(2107, 12, 31, 23, 59, 59) << 0xFF9FBF7Du << Local(2107, 12, 31, 23, 59, 58);
     QTest::newRow("before 1980 it cannot be held") << Local(1979, 12, 31, 23, 59, 59) << 0xFFFFFFFFu << QDateTime();
     QTest::newRow("nor after 2107") << Local(2108, 1, 1, 0, 0, 0) << 0xFFFFFFFFu << QDateTime();
     QTest::newRow("a file of the epoch, as some build systems stamp them")
@@ -115,7 +116,8 @@ void TestAbout::aboutTextFollowsTheLocale_data()
     QTest::newRow("French, midnight shows no time") << french << Local(2023, 11, 5, 0, 0, 0) << "05/11/2023";
     QTest::newRow("French, one second past midnight packs to midnight")
         << french << Local(2023, 11, 5, 0, 0, 1) << "05/11/2023";
-    QTest::newRow("French, two seconds past midnight") << french << Local(2023, 11, 5, 0, 0, 2) << "05/11/2023 00:00:02";
+    QTest::newRow("French, two seconds past midnight")
+        << french << Local(2023, 11, 5, 0, 0, 2) << "05/11/2023 00:00:02";
     QTest::newRow("C, odd seconds") << c << Local(2024, 3, 7, 13, 5, 9) << "7 Mar 2024 13:05:08";
     QTest::newRow("C, midnight") << c << Local(2024, 3, 7, 0, 0, 0) << "7 Mar 2024";
     QTest::newRow("American, afternoon") << american << Local(2024, 3, 7, 13, 5, 9) << "3/7/24 1:05:08 PM";

@@ -1,6 +1,6 @@
 // The main window as a screen reader sees it through Qt's accessibility (which Qt hands on to
-// AT-SPI; the events are caught here before Qt hands them on): names, roles, values, descriptions and texts, the events sent when an alert or a finding
-// changes; and the commands that the keyboard alone reaches.
+// AT-SPI; the events are caught here before Qt hands them on): names, roles, values, descriptions and texts, the events
+// sent when an alert or a finding changes; and the commands that the keyboard alone reaches.
 
 #include "Announcer.h"
 #include "Calc.h"
@@ -35,9 +35,8 @@ void RecordEvent(QAccessibleEvent* event)
 
 int EventsFor(const QObject* object, QAccessible::Event type)
 {
-    return static_cast<int>(std::count_if(gEvents.begin(), gEvents.end(), [&](const TEvent& e) {
-        return e.Object == object && e.Type == type;
-    }));
+    return static_cast<int>(std::count_if(gEvents.begin(), gEvents.end(),
+                                          [&](const TEvent& e) { return e.Object == object && e.Type == type; }));
 }
 
 QAccessibleInterface* Of(QObject* object)
@@ -123,8 +122,10 @@ void TestAccessibility::initTestCase()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Locale::SetFormatSettings(NumberText::FrenchFormatSettings());
     // Qt passes accessibility events on only while its bridge to the desktop is active.
-    QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "Qt's accessibility did not become active: run the test "
-                              "under script/atspi-exec", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(),
+                              "Qt's accessibility did not become active: run the test "
+                              "under script/atspi-exec",
+                              10000);
     QAccessible::installUpdateHandler(RecordEvent);
 }
 
@@ -187,11 +188,15 @@ void TestAccessibility::inputPanelsAreNamedAfterTheirMarker_data()
     QTest::addColumn<QString>("valueName");
     QTest::addColumn<QString>("sliderValue");
     QTest::addColumn<QString>("unit");
+    // clang-format off
     QTest::newRow("triplo") << MarkerKind::triplo << "TRIPLO-TEST" << "Triplo-Test" << "Triplo-Test, risque 1/N" << "500"
                             << "";
+    // clang-format off
     QTest::newRow("afp") << MarkerKind::afp << "AFP" << "AFP" << "AFP (MoM)" << "1 MoM" << " MoM";
     QTest::newRow("hcg") << MarkerKind::hcg << "B-HCG" << "Bêta-HCG" << "Bêta-HCG (MoM)" << "1 MoM" << " MoM";
     QTest::newRow("e3") << MarkerKind::e3 << "Estriol" << "Estriol" << "Estriol (MoM)" << "1 MoM" << " MoM";
+    // clang-format on
+    // clang-format on
 }
 
 void TestAccessibility::inputPanelsAreNamedAfterTheirMarker()
@@ -256,13 +261,17 @@ void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange_data()
     QTest::addColumn<QString>("words");
     QTest::addColumn<QString>("valueWords");
     QTest::addColumn<QString>("sliderWords");
+    // clang-format off
     QTest::newRow("N 249: low") << MarkerKind::triplo << 249.0 << "bas" << "249" << "249";
+    // clang-format off
     QTest::newRow("N 700: normal") << MarkerKind::triplo << 700.0 << "normal" << "700" << "700";
     QTest::newRow("AFP 2.5: high") << MarkerKind::afp << 2.5 << "élevé" << "2,5 MoM" << "2,5 MoM";
     QTest::newRow("AFP 0.5: low") << MarkerKind::afp << 0.5 << "bas" << "0,5 MoM" << "0,5 MoM";
     QTest::newRow("hCG 0.2: very low") << MarkerKind::hcg << 0.2 << "très bas" << "0,2 MoM" << "0,2 MoM";
     QTest::newRow("uE3 2: high") << MarkerKind::e3 << 2.0 << "élevé" << "2 MoM" << "2 MoM";
     QTest::newRow("uE3 1: normal") << MarkerKind::e3 << 1.0 << "normal" << "1 MoM" << "1 MoM";
+    // clang-format on
+    // clang-format on
 }
 
 void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange()
@@ -289,7 +298,8 @@ void TestAccessibility::alertWordsFollowTheStateAndSignalTheirChange()
     // Another value in the same state: the panel's description follows the value, the edit's
     // stays and signals nothing.
     gEvents.clear();
-    const double same = kind == MarkerKind::triplo ? value - 1 : value + (words.endsWith(QLatin1String("bas")) ? -0.1 : 0.1);
+    const double same = kind == MarkerKind::triplo ? value - 1
+                                                   : value + (words.endsWith(QLatin1String("bas")) ? -0.1 : 0.1);
     input.Edit->SetValue(static_cast<long double>(same));
     QVERIFY(Description(input.Panel).endsWith(", " + words));
     QVERIFY(Description(input.Panel) != valueWords + ", " + words);
@@ -306,13 +316,17 @@ void TestAccessibility::resultPanelsExposeFindingActionAndLamp_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("lamp");
     // After "T21": N = 100, A = 0.5, H = 2.0, E = 1.0.
+    // clang-format off
     QTest::newRow("fauxpo") << FindingCategory::fauxpo << "Faux positifs" << "Déficit congénital en AFP"
                             << "Pas de conséquence foetale" << kLampBlinking;
+    // clang-format off
     QTest::newRow("chromo") << FindingCategory::chromo << "Aberrations chromosomiques" << "T21" << "Caryotype"
                             << kLampBlinking;
     QTest::newRow("malfo") << FindingCategory::malfo << "Malformations" << "Syndrôme de Williams"
                            << "Echo Cardio" << kLampBlinking;
     QTest::newRow("patho") << FindingCategory::patho << "Pathologie Obstétricale" << "" << "" << kLampSteady;
+    // clang-format on
+    // clang-format on
 }
 
 void TestAccessibility::resultPanelsExposeFindingActionAndLamp()
@@ -385,8 +399,8 @@ void TestAccessibility::editExposesTheTextItShows()
         int Step; // -1 before, 0 at, +1 after
         QString Piece;
         int Start;
-    } words[] = {{0, 0, "+", 0}, {0, 1, "2,5", 1}, {2, 0, "2,5", 1}, {2, -1, "+", 0}, {0, -1, "", -1}, {4, 0, "", 4},
-                 {4, -1, "2,5", 1}};
+    } words[] = {{0, 0, "+", 0},  {0, 1, "2,5", 1}, {2, 0, "2,5", 1}, {2, -1, "+", 0},
+                 {0, -1, "", -1}, {4, 0, "", 4},    {4, -1, "2,5", 1}};
     for (const auto& w : words) {
         const QString piece = w.Step < 0   ? text->textBeforeOffset(w.Offset, QAccessible::WordBoundary, &start, &end)
                               : w.Step > 0 ? text->textAfterOffset(w.Offset, QAccessible::WordBoundary, &start, &end)
@@ -424,10 +438,14 @@ void TestAccessibility::keysReachTheCaptionButtons_data()
     QTest::addColumn<MarkerKind>("kind");
     QTest::addColumn<QString>("helpTitle");
     QTest::addColumn<QString>("defaultText");
+    // clang-format off
     QTest::newRow("AFP panel") << "panel_afp" << MarkerKind::afp << "AFP" << "1";
+    // clang-format off
     QTest::newRow("uE3 slider") << "Track_E3" << MarkerKind::e3 << "U-E3" << "1";
     QTest::newRow("N edit") << "edit_triplo" << MarkerKind::triplo << "Triplo test" << "700";
     QTest::newRow("hCG edit") << "edit_hcg" << MarkerKind::hcg << "Bêta-HCG" << "1";
+    // clang-format on
+    // clang-format on
 }
 
 void TestAccessibility::keysReachTheCaptionButtons()
@@ -465,9 +483,9 @@ void TestAccessibility::keysReachTheCaptionButtons()
 
 void TestAccessibility::tabOrderStaysAsDesigned()
 {
-    const QList<QWidget*> expected = {F->panel_hcg,    F->Track_hcg,   F->edit_hcg, F->panel_afp,
-                                      F->edit_afp,     F->Track_afp,   F->panel_E3, F->Track_E3,
-                                      F->edit_E3,      F->panel_triplo, F->Track_triplo, F->edit_triplo};
+    const QList<QWidget*> expected = {F->panel_hcg, F->Track_hcg,    F->edit_hcg,     F->panel_afp,
+                                      F->edit_afp,  F->Track_afp,    F->panel_E3,     F->Track_E3,
+                                      F->edit_E3,   F->panel_triplo, F->Track_triplo, F->edit_triplo};
     F->panel_hcg->setFocus();
     for (qsizetype i = 1; i <= expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -588,10 +606,11 @@ void TestAccessibility::announcesTheFocusedAlertAndTheChangedFindings()
     F->MenuEntries.value(QStringLiteral("T21"))->trigger();
     QTRY_COMPARE(shows(), 1);
     QCOMPARE(announcer->Text(),
-             QStringLiteral("Bêta-HCG 2 MoM : élevé. Faux positifs : Déficit congénital en AFP, conduite à tenir : Pas de "
-                            "conséquence foetale. Aberrations chromosomiques : T21, conduite à tenir : Caryotype. "
-                            "Malformations : Syndrôme de Williams, conduite à tenir : Echo Cardio. Pathologie "
-                            "Obstétricale : aucun diagnostic."));
+             QStringLiteral(
+                 "Bêta-HCG 2 MoM : élevé. Faux positifs : Déficit congénital en AFP, conduite à tenir : Pas de "
+                 "conséquence foetale. Aberrations chromosomiques : T21, conduite à tenir : Caryotype. "
+                 "Malformations : Syndrôme de Williams, conduite à tenir : Echo Cardio. Pathologie "
+                 "Obstétricale : aucun diagnostic."));
 
     // Ctrl+0 on the panel: hCG back to 1 MoM. Rule 7 decided "T21" and decides now: no result
     // panel changed, only the alert is told.
@@ -619,16 +638,16 @@ void TestAccessibility::announcesASliderMovedByKeyboard()
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(F->Track_afp, Qt::Key_Right);
     QTRY_COMPARE(EventsFor(announcer->Announcement(), QAccessible::ObjectShow), 1);
-    QVERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 1,8 MoM : normal")) ||
-                 announcer->Text().startsWith(QStringLiteral("1,8 MoM")),
+    QVERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 1,8 MoM : normal"))
+                 || announcer->Text().startsWith(QStringLiteral("1,8 MoM")),
              qPrintable(announcer->Text()));
     gEvents.clear();
     QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
     QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
     QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
     QTRY_COMPARE(EventsFor(announcer->Announcement(), QAccessible::ObjectShow), 1);
-    QVERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 2,4 MoM : normal")) ||
-                 announcer->Text().startsWith(QStringLiteral("2,4 MoM")),
+    QVERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 2,4 MoM : normal"))
+                 || announcer->Text().startsWith(QStringLiteral("2,4 MoM")),
              qPrintable(announcer->Text()));
     QTest::keyClick(F->Track_afp, Qt::Key_PageUp);
     QTRY_VERIFY2(announcer->Text().startsWith(QStringLiteral("AFP 2,6 MoM : élevé.")), qPrintable(announcer->Text()));

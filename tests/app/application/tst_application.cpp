@@ -21,7 +21,8 @@ public:
     }
 };
 
-struct TNotAStdException {};
+struct TNotAStdException {
+};
 
 } // namespace
 
@@ -79,11 +80,15 @@ void TestApplication::namesTheInstalledFaceAFamilyIsShownIn_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("installed") << "Liberation Sans" << "Liberation Sans";
+    // clang-format off
     QTest::newRow("installed, asked in another case") << "liberation SANS" << "Liberation Sans";
     QTest::newRow("missing: its stand-in") << "MS Sans Serif" << "Liberation Sans";
     QTest::newRow("missing: its first installed stand-in") << "Serolis Test Face" << "Liberation Sans";
     QTest::newRow("missing, no stand-in installed: as asked") << "Serolis No Face" << "Serolis No Face";
+    // clang-format on
+    // clang-format on
 }
 
 void TestApplication::namesTheInstalledFaceAFamilyIsShownIn()

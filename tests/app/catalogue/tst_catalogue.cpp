@@ -80,8 +80,8 @@ private slots:
         QTranslator* catalogue = InstallQtCatalogue(*qApp, locale);
         QVERIFY(catalogue);
         TCalcEdit edit;
-        QCOMPARE(ContextMenuEntries(edit), (QStringList{"&Annuler", "Co&uper", "Cop&ier", "Co&ller", "Supprimer",
-                                                          "Tout sélectionner"}));
+        QCOMPARE(ContextMenuEntries(edit),
+                 (QStringList{"&Annuler", "Co&uper", "Cop&ier", "Co&ller", "Supprimer", "Tout sélectionner"}));
         QCOMPARE(StandardButtonTexts(), (QStringList{"OK", "Annuler", "&Oui", "&Non"}));
 
         // The widgets' own messages are not Qt's: they stay as they are.

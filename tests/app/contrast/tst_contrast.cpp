@@ -11,6 +11,7 @@
 #include "SerolisApplication.h"
 #include "Unit1.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
 #include <QFontMetrics>
@@ -18,7 +19,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextLayout>
@@ -35,11 +35,16 @@ QPalette MakePalette(const TPaletteColors& c)
 {
     QPalette p(c.Button, c.Window);
     const std::pair<QPalette::ColorRole, QColor> roles[] = {
-        {QPalette::Window, c.Window},       {QPalette::WindowText, c.WindowText},
-        {QPalette::Base, c.Base},           {QPalette::Text, c.Text},
-        {QPalette::Button, c.Button},       {QPalette::ButtonText, c.ButtonText},
-        {QPalette::Highlight, c.Highlight}, {QPalette::HighlightedText, c.HighlightedText},
-        {QPalette::ToolTipBase, c.ToolTipBase}, {QPalette::ToolTipText, c.ToolTipText},
+        {QPalette::Window, c.Window},
+        {QPalette::WindowText, c.WindowText},
+        {QPalette::Base, c.Base},
+        {QPalette::Text, c.Text},
+        {QPalette::Button, c.Button},
+        {QPalette::ButtonText, c.ButtonText},
+        {QPalette::Highlight, c.Highlight},
+        {QPalette::HighlightedText, c.HighlightedText},
+        {QPalette::ToolTipBase, c.ToolTipBase},
+        {QPalette::ToolTipText, c.ToolTipText},
     };
     for (const auto& [role, color] : roles)
         p.setColor(role, color);
@@ -144,10 +149,11 @@ QRect In(const QWidget* widget, const QRect& rect, const QWidget* window)
 QList<TText> TextsOf(const TForm1& f)
 {
     QList<TText> texts;
-    for (TCaptionPanel* panel : {f.panel_triplo, f.panel_afp, f.panel_hcg, f.panel_E3, f.panel_fauxpo,
-                                 f.panel_chromo, f.panel_malfo, f.panel_patho}) {
+    for (TCaptionPanel* panel : {f.panel_triplo, f.panel_afp, f.panel_hcg, f.panel_E3, f.panel_fauxpo, f.panel_chromo,
+                                 f.panel_malfo, f.panel_patho}) {
         // Every bar: the desktop's caption colour and the window's own (the designed blue, the
-        // alerts' red, orange and black) alike. The caption text runs from after the icon for its own advance, within the bar.
+        // alerts' red, orange and black) alike. The caption text runs from after the icon for its own advance, within
+        // the bar.
         const QRect bar = panel->CaptionBarRect().ToQRect().translated(panel->ClientOrigin());
         const int left = bar.left() + TCaptionPanel::kCaptionTextOffsetPx + panel->IconSize(bar.height()).width() + 2;
         const int width = QFontMetrics(panel->CaptionFont()).horizontalAdvance(panel->Caption());
@@ -365,8 +371,11 @@ void TestContrast::normalNeverLooksLikeAnAlert()
     const std::pair<TState, QList<std::pair<const char*, QColor>>> expected[] = {
         {kNormalValues, {}},
         {kHigh, {{"panel_afp", Qt::red}, {"panel_hcg", Qt::red}, {"panel_E3", Qt::red}}},
-        {kLow, {{"panel_triplo", QColor(0xff, 0x80, 0x00)}, {"panel_afp", QColor(0xff, 0x80, 0x00)},
-                {"panel_hcg", QColor(0xff, 0x80, 0x00)}, {"panel_E3", QColor(0xff, 0x80, 0x00)}}},
+        {kLow,
+         {{"panel_triplo", QColor(0xff, 0x80, 0x00)},
+          {"panel_afp", QColor(0xff, 0x80, 0x00)},
+          {"panel_hcg", QColor(0xff, 0x80, 0x00)},
+          {"panel_E3", QColor(0xff, 0x80, 0x00)}}},
         {kVeryLow, {{"panel_hcg", Qt::black}}},
     };
     for (const auto& [state, alerting] : expected) {
@@ -384,8 +393,9 @@ void TestContrast::normalNeverLooksLikeAnAlert()
                 normal.append({panel->objectName(), name, shown});
                 continue;
             }
-            QVERIFY2(shown == alert->second, qPrintable(QStringLiteral("%1, %2: bar %3, not %4").arg(
-                                                  panel->objectName(), name, shown.name(), alert->second.name())));
+            QVERIFY2(shown == alert->second,
+                     qPrintable(QStringLiteral("%1, %2: bar %3, not %4")
+                                    .arg(panel->objectName(), name, shown.name(), alert->second.name())));
             alerts.append({panel->objectName(), name, shown});
         }
     }
@@ -394,14 +404,15 @@ void TestContrast::normalNeverLooksLikeAnAlert()
     // Apart from the alert colours by more than ten times the least difference OKLab tells (0.02).
     constexpr double kApart = 0.2;
     for (const TSeen& seen : normal) {
-        QVERIFY2(!MayPassForAlertColor(seen.Bar), qPrintable(QStringLiteral("%1, %2: normal in %3").arg(
-                                                      seen.Panel, seen.State, seen.Bar.name())));
+        QVERIFY2(!MayPassForAlertColor(seen.Bar),
+                 qPrintable(QStringLiteral("%1, %2: normal in %3").arg(seen.Panel, seen.State, seen.Bar.name())));
         for (const TSeen& alert : alerts) {
             const TOkLab a = ToOkLab(seen.Bar), b = ToOkLab(alert.Bar);
             const double apart = std::hypot(a.L - b.L, a.A - b.A, a.B - b.B);
-            QVERIFY2(apart > kApart, qPrintable(QStringLiteral("%1 normal %2 and %3 %4 %5: %6 apart").arg(
-                                         seen.Panel, seen.Bar.name(), alert.Panel, alert.State, alert.Bar.name())
-                                                    .arg(apart, 0, 'f', 3)));
+            QVERIFY2(apart > kApart,
+                     qPrintable(QStringLiteral("%1 normal %2 and %3 %4 %5: %6 apart")
+                                    .arg(seen.Panel, seen.Bar.name(), alert.Panel, alert.State, alert.Bar.name())
+                                    .arg(apart, 0, 'f', 3)));
         }
     }
     qInfo().noquote() << palette << "normal bars:" << normal.front().Bar.name() << normal.back().Bar.name();
@@ -437,7 +448,8 @@ QList<TManualPiece> ManualPieces(const QTextDocument& document)
                 const int from = std::max(start, f.position());
                 const int to = std::min(end, f.position() + f.length());
                 if (f.charFormat().isAnchor() && from < to)
-                    pieces.append({QStringLiteral("link \"%1\"").arg(document.toPlainText().mid(from, to - from)), from, to});
+                    pieces.append(
+                        {QStringLiteral("link \"%1\"").arg(document.toPlainText().mid(from, to - from)), from, to});
             }
         }
     }
@@ -508,9 +520,10 @@ void TestContrast::helpWindowTextsRead()
     QCOMPARE(Measure(Shot(*browser->viewport()), browser->viewport()->rect()).Ground.name(),
              QApplication::palette().color(QPalette::Active, QPalette::Base).name());
     QVERIFY(worstLink < 21); // links were among what was measured
-    qInfo().noquote() << palette << QStringLiteral("help window: %1 pieces, the faintest link at %2:1")
-                                        .arg(pieces.size())
-                                        .arg(worstLink, 0, 'f', 2);
+    qInfo().noquote() << palette
+                      << QStringLiteral("help window: %1 pieces, the faintest link at %2:1")
+                             .arg(pieces.size())
+                             .arg(worstLink, 0, 'f', 2);
     QPushButton* close = help->CloseButton();
     const TMeasured button = Measure(Shot(*help), In(close, close->rect().adjusted(4, 4, -4, -4), help));
     if (button.Ratio < kReadableContrast)
@@ -519,7 +532,8 @@ void TestContrast::helpWindowTextsRead()
                           .arg(button.Ratio, 0, 'f', 2);
     if (const QString folder = qEnvironmentVariable("SEROLIS_CONTRAST_SHOTS"); !folder.isEmpty()) {
         bar->setValue(0);
-        Shot(*help).save(QDir(folder).filePath(QStringLiteral("help-") + QString(palette).replace(u' ', u'-') + ".png"));
+        Shot(*help).save(
+            QDir(folder).filePath(QStringLiteral("help-") + QString(palette).replace(u' ', u'-') + ".png"));
     }
     QApplication::setPalette(FPlatformPalette);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));

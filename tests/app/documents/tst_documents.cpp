@@ -23,26 +23,30 @@ private slots:
 void TestDocuments::addressesCarryThePublishedPathAndQuery_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<QByteArray>("pathAndQuery");  // empty: the address is ours to choose
+    QTest::addColumn<QByteArray>("pathAndQuery"); // empty: the address is ours to choose
 
     const auto orphanet = [](const char* id, const char* group, const char* type, const char* title) {
-        return QByteArray("/consor/www/cgi-bin/Disease_Search.php?lng=FR&data_id=") + id +
-               "&Disease_Disease_Search_diseaseGroup=" + group + "&Disease_Disease_Search_diseaseType=" + type +
-               "&Maladie%28s%29/groupes%20de%20maladies=" + title + "&title=" + title +
-               "&search=Disease_Search_Simple";
+        return QByteArray("/consor/www/cgi-bin/Disease_Search.php?lng=FR&data_id=") + id
+               + "&Disease_Disease_Search_diseaseGroup=" + group + "&Disease_Disease_Search_diseaseType=" + type
+               + "&Maladie%28s%29/groupes%20de%20maladies=" + title + "&title=" + title
+               + "&search=Disease_Search_Simple";
     };
     // The first row is written out whole, as published, so that the pattern above is checked too.
     QTest::newRow("AFP deficiency") << "mnu_DEFAFP"
-        << QByteArray("/consor/www/cgi-bin/Disease_Search.php?lng=FR&data_id=17784&Disease_Disease_Search_diseaseGroup=AFP&Disease_Disease_Search_diseaseType=Gen&Maladie%28s%29/groupes%20de%20maladies=Deficit-congenital-en-alpha-foetoproteine&title=Deficit-congenital-en-alpha-foetoproteine&search=Disease_Search_Simple");
+                                    << QByteArray(
+                                           "/consor/www/cgi-bin/"
+                                           "Disease_Search.php?lng=FR&data_id=17784&Disease_Disease_Search_"
+                                           "diseaseGroup=AFP&Disease_Disease_Search_diseaseType=Gen&Maladie%28s%29/"
+                                           "groupes%20de%20maladies=Deficit-congenital-en-alpha-foetoproteine&title="
+                                           "Deficit-congenital-en-alpha-foetoproteine&search=Disease_Search_Simple");
     QTest::newRow("ichthyosis") << "mnu_ICHTYOSE"
-        << orphanet("20534", "ichtyose-X", "Pat", "Ichtyose-syndromique-liee-a-l-X");
+                                << orphanet("20534", "ichtyose-X", "Pat", "Ichtyose-syndromique-liee-a-l-X");
     QTest::newRow("T13") << "mnu_T13" << orphanet("337", "trisomie-13", "Pat", "Trisomie-13");
     QTest::newRow("T16") << "mnu_T16" << orphanet("1236", "trisomie-16", "Pat", "Trisomie-16-en-mosaique");
     QTest::newRow("T21") << "mnu_T21" << orphanet("116", "trisomie-21", "Pat", "Trisomie-21");
     QTest::newRow("T18") << "mnu_T18" << orphanet("339", "trisomie-18", "Pat", "Trisomie-18");
     QTest::newRow("triploidy") << "mnu_TRIPLOIDIE" << orphanet("1232", "triploidie", "Pat", "Triploidie");
-    QTest::newRow("SLO") << "mnu_SLO"
-        << orphanet("3574", "Smith-Lemli-Opitz", "Pat", "Syndrome-de-Smith-Lemli-Opitz");
+    QTest::newRow("SLO") << "mnu_SLO" << orphanet("3574", "Smith-Lemli-Opitz", "Pat", "Syndrome-de-Smith-Lemli-Opitz");
     QTest::newRow("Williams") << "mnu_WILLIAMS" << orphanet("145", "Williams", "Pat", "Syndrome-de-Williams");
     QTest::newRow("HELLP") << "HELPP1" << QByteArray();
     QTest::newRow("IUGR recommendations") << "RCIU1" << QByteArray("/data/RCP/CNGOF_2013_FINAL_RPC_rciu.pdf");
@@ -60,7 +64,7 @@ void TestDocuments::addressesCarryThePublishedPathAndQuery()
     const QByteArray address(document->Address);
     QVERIFY2(address.startsWith("http://"), address.constData());
     const qsizetype pathStart = address.indexOf('/', qsizetype(7));
-    QVERIFY(pathStart > 7);  // a host before the path
+    QVERIFY(pathStart > 7); // a host before the path
     const QByteArray host = address.mid(7, pathStart - 7);
     QVERIFY2(QUrl(QStringLiteral("http://") + QString::fromLatin1(host)).isValid(), host.constData());
     if (!pathAndQuery.isEmpty())
@@ -90,7 +94,7 @@ void TestDocuments::everyDocumentEntryOfTheMenusHasItsDocument()
     QCOMPARE(documents.size(), 14);
 
     QCOMPARE(FindReferenceDocument(QStringLiteral("Quitter1")), nullptr);
-    QCOMPARE(FindReferenceDocument(QStringLiteral("SLO1")), nullptr);  // the profile, not the document
+    QCOMPARE(FindReferenceDocument(QStringLiteral("SLO1")), nullptr); // the profile, not the document
     QCOMPARE(FindReferenceDocument(QString()), nullptr);
     // "Aide" shows the program's own manual: it has no address.
     QCOMPARE(FindReferenceDocument(QStringLiteral("Aide1")), nullptr);

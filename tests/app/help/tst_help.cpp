@@ -85,7 +85,8 @@ QList<TLink> LinksIn(const QTextDocument& document, int from = 0, int to = -1)
             break;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isAnchor() || fragment.position() < from || (to >= 0 && fragment.position() > to))
+            if (!fragment.charFormat().isAnchor() || fragment.position() < from
+                || (to >= 0 && fragment.position() > to))
                 continue;
             const QUrl target(fragment.charFormat().anchorHref());
             if (!links.isEmpty() && links.last().Target == target
@@ -108,14 +109,15 @@ long double ReadNumber(const QString& text)
 // "AFP ≥ 2,5 MoM", "N < 250": an input, a comparison, a threshold.
 std::optional<MarkerComparison> ReadComparison(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(N|AFP|B-HCG|Estriol) (<|≤|≥) ([0-9]+(?:,[0-9]+)?)( MoM)?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(N|AFP|B-HCG|Estriol) (<|≤|≥) ([0-9]+(?:,[0-9]+)?)( MoM)?$"));
     static const std::map<QString, MarkerKind> markers{{QStringLiteral("N"), MarkerKind::triplo},
                                                        {QStringLiteral("AFP"), MarkerKind::afp},
                                                        {QStringLiteral("B-HCG"), MarkerKind::hcg},
                                                        {QStringLiteral("Estriol"), MarkerKind::e3}};
-    static const std::map<QString, Comparison> comparisons{
-        {QStringLiteral("<"), Comparison::Below}, {QStringLiteral("≤"), Comparison::AtMost},
-        {QStringLiteral("≥"), Comparison::AtLeast}};
+    static const std::map<QString, Comparison> comparisons{{QStringLiteral("<"), Comparison::Below},
+                                                           {QStringLiteral("≤"), Comparison::AtMost},
+                                                           {QStringLiteral("≥"), Comparison::AtLeast}};
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -197,8 +199,14 @@ std::array<std::pair<QString, QString>, kCategoryCount> ApplyManual(const QList<
             const TManualOutput& o = *rule.Outputs[i];
             auto& [finding, action] = shown[i];
             switch (o.What) {
-            case TManualOutput::Set: finding = o.Finding; action = o.Action; break;
-            case TManualOutput::Cleared: finding.clear(); action.clear(); break;
+            case TManualOutput::Set:
+                finding = o.Finding;
+                action = o.Action;
+                break;
+            case TManualOutput::Cleared:
+                finding.clear();
+                action.clear();
+                break;
             case TManualOutput::Unchanged: break;
             case TManualOutput::Append:
                 finding = (finding + u' ' + o.Finding).trimmed();
@@ -213,7 +221,10 @@ std::array<std::pair<QString, QString>, kCategoryCount> ApplyManual(const QList<
 class THelpFixture
 {
 public:
-    THelpFixture() : FWindow(std::make_unique<THelpWindow>(nullptr)) {}
+    THelpFixture()
+        : FWindow(std::make_unique<THelpWindow>(nullptr))
+    {
+    }
     QTextDocument& Document() { return *FWindow->Browser()->document(); }
 
 private:
@@ -285,7 +296,8 @@ void TestHelp::manualAlertTestsAreThePanelsOwn()
         if (const QString caption = CellText(table, row, 0); !caption.isEmpty()) {
             panel.reset();
             for (const MarkerKind kind : kAllMarkers)
-                if (caption == QString::fromUtf8(Describe(kind).caption.data(), qsizetype(Describe(kind).caption.size())))
+                if (caption
+                    == QString::fromUtf8(Describe(kind).caption.data(), qsizetype(Describe(kind).caption.size())))
                     panel = kind;
         }
         QVERIFY2(panel, qPrintable(QStringLiteral("row %1 names no panel").arg(row)));
@@ -370,7 +382,8 @@ QList<TManualRule> ReadRules(QTextDocument& document, QString* problem)
         for (const QString& panel : CellText(table, row, 2).split(QStringLiteral(", "))) {
             const auto it = categories.find(panel);
             if (it == categories.end() || rules.last().Outputs[it->second]) {
-                *problem = QStringLiteral("rule %1: panel \"%2\" unknown or named twice").arg(rules.last().Number, panel);
+                *problem =
+                    QStringLiteral("rule %1: panel \"%2\" unknown or named twice").arg(rules.last().Number, panel);
                 return {};
             }
             rules.last().Outputs[it->second] = output;
@@ -421,7 +434,10 @@ void TestHelp::manualRulesInterpretAsTheProgramDoes()
                             || action != QString::fromStdString(p.action).simplified())
                             QFAIL(qPrintable(QStringLiteral("N=%1 A=%2 H=%3 E=%4, panel %5: the manual reads "
                                                             "\"%6\" / \"%7\", the program shows \"%8\" / \"%9\"")
-                                                 .arg(double(n)).arg(double(a)).arg(double(h)).arg(double(e))
+                                                 .arg(double(n))
+                                                 .arg(double(a))
+                                                 .arg(double(h))
+                                                 .arg(double(e))
                                                  .arg(int(category))
                                                  .arg(finding, action, QString::fromStdString(p.finding),
                                                       QString::fromStdString(p.action))));
@@ -451,7 +467,8 @@ void TestHelp::manualProfilesAreTheMenusOwn()
         // last of them leaves what the program shows.
         QStringList matched;
         const auto manual = ApplyManual(rules, shown, &matched);
-        QCOMPARE(CellText(table, row, 5), matched.isEmpty() ? QStringLiteral("aucune") : matched.join(QStringLiteral(", ")));
+        QCOMPARE(CellText(table, row, 5),
+                 matched.isEmpty() ? QStringLiteral("aucune") : matched.join(QStringLiteral(", ")));
         const ProfileFindings program = AnalyserProfil(shown);
         for (const FindingCategory category : kAllCategories)
             QCOMPARE(manual[Index(category)].first, QString::fromStdString(program[category].finding).simplified());
@@ -465,7 +482,9 @@ void TestHelp::manualProfilesAreTheMenusOwn()
         for (const TLink& link : LinksIn(help.Document()))
             if (LinkedDocumentEntry(link.Target) == entry) {
                 const QString sentence = Plain(help.Document().findBlock(link.Position).text());
-                said = said || sentence.contains(QStringLiteral("« %1 »").arg(QString::fromUtf8(p.caption.data(), qsizetype(p.caption.size()))));
+                said = said
+                       || sentence.contains(QStringLiteral("« %1 »").arg(
+                           QString::fromUtf8(p.caption.data(), qsizetype(p.caption.size()))));
             }
         QVERIFY2(said, qPrintable(entry));
     }
@@ -597,8 +616,8 @@ void TestHelp::keyboardScrollsTheManual()
     const struct {
         Qt::Key Key;
         int Expected; // -1: below the one before, +1: beyond it
-    } steps[] = {{Qt::Key_Down, +1}, {Qt::Key_PageDown, +1}, {Qt::Key_Space, +1}, {Qt::Key_Up, -1},
-                 {Qt::Key_PageUp, -1}, {Qt::Key_End, +1}, {Qt::Key_Home, -1}};
+    } steps[] = {{Qt::Key_Down, +1},   {Qt::Key_PageDown, +1}, {Qt::Key_Space, +1}, {Qt::Key_Up, -1},
+                 {Qt::Key_PageUp, -1}, {Qt::Key_End, +1},      {Qt::Key_Home, -1}};
     int before = bar->value();
     for (const auto& step : steps) {
         QTest::keyClick(browser, step.Key);
@@ -654,8 +673,7 @@ void TestHelp::linksGoToTheDesktopAsTheMenuEntriesDo()
     const QPoint point = browser->cursorRect(at).center();
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, point);
     QCOMPARE(FUrls->Urls.size(), 3);
-    QCOMPARE(FUrls->Urls[2].toEncoded(),
-             QByteArray(FindReferenceDocument(LinkedDocumentEntry(last.Target))->Address));
+    QCOMPARE(FUrls->Urls[2].toEncoded(), QByteArray(FindReferenceDocument(LinkedDocumentEntry(last.Target))->Address));
 
     // The browser itself follows nothing: the manual stays shown.
     QCOMPARE(browser->source(), QUrl());

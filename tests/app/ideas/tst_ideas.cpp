@@ -4,8 +4,8 @@
 
 #include "Application.h"
 #include "IdeasFile.h"
-#include "UrlRecorder.h"
 #include "Unit1.h"
+#include "UrlRecorder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ bool WriteFile(const QString& path, const QByteArray& contents)
 // The desktop the test runs on, set up before the application object exists.
 struct TTestDesktop {
     QTemporaryDir Root;
-    QString Calls;  // one file per start of the editor: its arguments, one a line
+    QString Calls; // one file per start of the editor: its arguments, one a line
 
     TTestDesktop()
     {
@@ -102,7 +102,7 @@ private:
     std::unique_ptr<TForm1> F;
     std::unique_ptr<TUrlRecorder> FUrls;
     QStringList FReports;
-    QStringList FBoxes;  // texts of the modal boxes that came up, each closed at once
+    QStringList FBoxes; // texts of the modal boxes that came up, each closed at once
     QTimer FBoxCloser;
     Application::TErrorDisplay FPreviousDisplay;
     QString FPreviousDir;
@@ -162,7 +162,7 @@ void TestIdeas::ExpectNothingShown()
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(window == F.get() || !window->isVisible(), qPrintable(window->metaObject()->className()));
     QVERIFY(FReports.isEmpty());
-    QVERIFY(FUrls->Urls.isEmpty());  // nothing goes to the desktop's opener either
+    QVERIFY(FUrls->Urls.isEmpty()); // nothing goes to the desktop's opener either
 }
 
 void TestIdeas::ctrlIHandsTheFileToTheDefaultEditor_data()
@@ -185,7 +185,8 @@ void TestIdeas::ctrlIHandsTheFileToTheDefaultEditor()
     QCOMPARE(gDesktop->Starts(), (QList<QStringList>{{path}, {path}}));
     ExpectNothingShown();
     // The program writes nothing: no file appears, an existing one is left as it was.
-    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), exists ? QStringList{"serolis.txt"} : QStringList{});
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden),
+             exists ? QStringList{"serolis.txt"} : QStringList{});
     if (exists) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

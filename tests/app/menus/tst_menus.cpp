@@ -60,15 +60,16 @@ private slots:
 void TestMenus::treeNestsEntriesByLevel()
 {
     QCOMPARE(Names(MenuChildren(-1)), (QStringList{"Fichiers1", "Profils1", "Biliographie1", "N3"}));
-    QCOMPARE(Names(MenuChildren(MenuItemIndex("Biliographie1"))), (QStringList{"Orphanet2", "Orphanet1", "Marqueurs1"}));
+    QCOMPARE(Names(MenuChildren(MenuItemIndex("Biliographie1"))),
+             (QStringList{"Orphanet2", "Orphanet1", "Marqueurs1"}));
     QCOMPARE(Names(MenuChildren(MenuItemIndex("Orphanet1"))), (QStringList{"HELPP1", "RCIU1", "N1", "CAT1"}));
     QCOMPARE(Names(MenuChildren(MenuItemIndex("N3"))), (QStringList{"Aide1", "N6", "Ides1", "N9", "Apropos1"}));
     QCOMPARE(Names(MenuChildren(MenuItemIndex("Fichiers1"))),
              (QStringList{"Copierlecompterendu1", "Imprimerlecompterendu1", "N4", "Quitter1"}));
     QCOMPARE(Names(MenuChildren(MenuItemIndex("Profils1"))).size(), 10);
     QVERIFY(MenuChildren(MenuItemIndex("Quitter1")).empty());
-    QVERIFY(!HasChildren(MenuItemIndex("InfoBiomnis1")));  // the last entry of its submenu
-    QVERIFY(!HasChildren(MenuItemIndex("Apropos1")));      // the last entry of the tree
+    QVERIFY(!HasChildren(MenuItemIndex("InfoBiomnis1"))); // the last entry of its submenu
+    QVERIFY(!HasChildren(MenuItemIndex("Apropos1")));     // the last entry of the tree
     QCOMPARE(MenuItemIndex("nothing"), -1);
 }
 
@@ -81,25 +82,36 @@ void TestMenus::automaticAccelerators_data()
         << QStringList{"&Quitter", "-", "Boîte à &Idées", "-"} << QStringList{"&Quitter", "-", "Boîte à &Idées", "-"};
     QTest::newRow("a given letter is not taken again, whatever its place")
         << QStringList{"Fichier", "&Fin"} << QStringList{"F&ichier", "&Fin"};
-    QTest::newRow("letters compare without case")
-        << QStringList{"&abc", "Alpha"} << QStringList{"&abc", "A&lpha"};
+    QTest::newRow("letters compare without case") << QStringList{"&abc", "Alpha"} << QStringList{"&abc", "A&lpha"};
     QTest::newRow("a word start is preferred to an earlier letter")
         << QStringList{"&Abc", "Abc Def"} << QStringList{"&Abc", "Abc &Def"};
-    QTest::newRow("a letter is preferred to a digit")
-        << QStringList{"T13", "Trisomie 16 en mosaique", "T21"}
-        << QStringList{"&T13", "Trisomie 16 &en mosaique", "T&21"};
+    QTest::newRow("a letter is preferred to a digit") << QStringList{"T13", "Trisomie 16 en mosaique", "T21"}
+                                                      << QStringList{"&T13", "Trisomie 16 &en mosaique", "T&21"};
     QTest::newRow("accented letters count as letters")
         << QStringList{"&Editer", "Éditer"} << QStringList{"&Editer", "&Éditer"};
-    QTest::newRow("a doubled ampersand is a plain character")
-        << QStringList{"A && B"} << QStringList{"&A && B"};
+    QTest::newRow("a doubled ampersand is a plain character") << QStringList{"A && B"} << QStringList{"&A && B"};
     QTest::newRow("no free character leaves the caption as it is")
         << QStringList{"&A", "&B", "AB", "BA"} << QStringList{"&A", "&B", "AB", "BA"};
-    QTest::newRow("the profiles menu")
-        << QStringList{"&Initialiser les curseurs", "-", "DFTN, Rein, Paroi Abdo", "T21", "RCIU, T18,T13",
-                       "HTA, TRIPLOIDIE", "MFIU, RCIU, MAP, TRIPLOIDIE, GG", "MFIU", "RCIU,T18,T13, TRIPLOIDIE", "SLO"}
-        << QStringList{"&Initialiser les curseurs", "-", "&DFTN, Rein, Paroi Abdo", "&T21", "&RCIU, T18,T13",
-                       "&HTA, TRIPLOIDIE", "&MFIU, RCIU, MAP, TRIPLOIDIE, GG", "M&FIU", "R&CIU,T18,T13, TRIPLOIDIE",
-                       "&SLO"};
+    QTest::newRow("the profiles menu") << QStringList{"&Initialiser les curseurs",
+                                                      "-",
+                                                      "DFTN, Rein, Paroi Abdo",
+                                                      "T21",
+                                                      "RCIU, T18,T13",
+                                                      "HTA, TRIPLOIDIE",
+                                                      "MFIU, RCIU, MAP, TRIPLOIDIE, GG",
+                                                      "MFIU",
+                                                      "RCIU,T18,T13, TRIPLOIDIE",
+                                                      "SLO"}
+                                       << QStringList{"&Initialiser les curseurs",
+                                                      "-",
+                                                      "&DFTN, Rein, Paroi Abdo",
+                                                      "&T21",
+                                                      "&RCIU, T18,T13",
+                                                      "&HTA, TRIPLOIDIE",
+                                                      "&MFIU, RCIU, MAP, TRIPLOIDIE, GG",
+                                                      "M&FIU",
+                                                      "R&CIU,T18,T13, TRIPLOIDIE",
+                                                      "&SLO"};
 }
 
 void TestMenus::automaticAccelerators()
@@ -200,7 +212,7 @@ void TestMenus::barEntriesShowTheirPictureBesideTheirCaption()
         QAction* action = actions[name];
         const QRect item = bar.actionGeometry(action);
         const int textWidth = bar.fontMetrics().size(Qt::TextShowMnemonic, action->text()).width();
-        QVERIFY2(item.width() >= 16 + textWidth, name);  // room for both, nothing clipped
+        QVERIFY2(item.width() >= 16 + textWidth, name); // room for both, nothing clipped
 
         // A pixel from the middle of the picture, and dark caption pixels right of the picture.
         const QImage image = action->icon().pixmap(16).toImage();
@@ -210,8 +222,9 @@ void TestMenus::barEntriesShowTheirPictureBesideTheirCaption()
                 if (qAlpha(image.pixel(x, y)) == 255)
                     ++opaque[image.pixel(x, y)];
         QVERIFY(!opaque.isEmpty());
-        const QRgb mark = std::max_element(opaque.keyValueBegin(), opaque.keyValueEnd(),
-                                           [](auto a, auto b) { return a.second < b.second; })->first;
+        const QRgb mark = std::max_element(opaque.keyValueBegin(), opaque.keyValueEnd(), [](auto a, auto b) {
+                              return a.second < b.second;
+                          })->first;
         bool picture = false, caption = false;
         for (int y = item.top(); y <= item.bottom(); ++y)
             for (int x = item.left(); x <= item.right(); ++x) {
@@ -254,7 +267,7 @@ void TestMenus::shortcutsRunTheirEntryFromAnEditWithoutOpeningAMenu()
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QTest::keyClick(edit, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(quit.count(), 1);
-    QCOMPARE(edit->text(), QString());  // the keys went to the shortcuts, not into the edit
+    QCOMPARE(edit->text(), QString()); // the keys went to the shortcuts, not into the edit
 }
 
 void TestMenus::imageListHoldsTwelveDistinctPictures()

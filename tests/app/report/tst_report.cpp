@@ -45,7 +45,8 @@ QStringList Lines(const QString& text)
 
 QStringList Footer()
 {
-    return {QString(), QStringLiteral("Aide à la lecture des marqueurs sériques : ce compte rendu n'est pas un diagnostic."),
+    return {QString(),
+            QStringLiteral("Aide à la lecture des marqueurs sériques : ce compte rendu n'est pas un diagnostic."),
             QStringLiteral("Serolis ") + QCoreApplication::applicationVersion()};
 }
 
@@ -164,10 +165,9 @@ void TestReport::reportDescribesTheWindow_data()
     const QString title = kReportTitle;
     QTest::newRow("start: nothing entered, no design texts")
         << QStringList{} << QStringList{title, kDateLine, QStringLiteral("Aucune valeur n'a été saisie.")} + Footer();
-    QTest::newRow("profile T21")
-        << QStringList{"menu:T21"}
-        << QStringList{title, kDateLine, QStringLiteral("Profil d'exemple : T21"), QString()} + kT21Values
-               + QStringList{QString()} + kT21Results + Footer();
+    QTest::newRow("profile T21") << QStringList{"menu:T21"}
+                                 << QStringList{title, kDateLine, QStringLiteral("Profil d'exemple : T21"), QString()}
+                                        + kT21Values + QStringList{QString()} + kT21Results + Footer();
     // "SLO" sets 0.14, which the slider turns into 0.1: the window still shows the profile.
     QTest::newRow("profile SLO, its estriol on the slider's grid")
         << QStringList{"menu:SLO1"}
@@ -243,7 +243,8 @@ void TestReport::reportDescribesTheWindow_data()
         QStringLiteral("Pathologie Obstétricale : néant")};
     QTest::newRow("the denominator typed, its edit still focused")
         << threeEntered
-        << QStringList{title, kDateLine, QString(), QStringLiteral("Valeurs"), QStringLiteral("Triplo-Test : 1/12000, normal")}
+        << QStringList{title, kDateLine, QString(), QStringLiteral("Valeurs"),
+                       QStringLiteral("Triplo-Test : 1/12000, normal")}
                + lastMissing + Footer();
     QTest::newRow("the denominator typed, then left")
         << threeEntered + QStringList{"leave"}
@@ -251,23 +252,22 @@ void TestReport::reportDescribesTheWindow_data()
                        QStringLiteral("Triplo-Test : 1/12") + kNarrowSpace + QStringLiteral("000, normal")}
                + lastMissing + Footer();
     // "MoM" names no profile.
-    QTest::newRow("Initialiser les curseurs")
-        << QStringList{"menu:T21", "menu:InitialiserlesMoM1"}
-        << QStringList{title,
-                       kDateLine,
-                       QString(),
-                       QStringLiteral("Valeurs"),
-                       QStringLiteral("Triplo-Test : 1/700, normal"),
-                       QStringLiteral("AFP : 1 MoM, normal"),
-                       QStringLiteral("Bêta-HCG : 1 MoM, normal"),
-                       QStringLiteral("Estriol : 1 MoM, normal"),
-                       QString(),
-                       QStringLiteral("Interprétation"),
-                       QStringLiteral("Faux positifs : ..."),
-                       QStringLiteral("Aberrations chromosomiques : néant"),
-                       QStringLiteral("Malformations : néant"),
-                       QStringLiteral("Pathologie Obstétricale : néant")}
-               + Footer();
+    QTest::newRow("Initialiser les curseurs") << QStringList{"menu:T21", "menu:InitialiserlesMoM1"}
+                                              << QStringList{title,
+                                                             kDateLine,
+                                                             QString(),
+                                                             QStringLiteral("Valeurs"),
+                                                             QStringLiteral("Triplo-Test : 1/700, normal"),
+                                                             QStringLiteral("AFP : 1 MoM, normal"),
+                                                             QStringLiteral("Bêta-HCG : 1 MoM, normal"),
+                                                             QStringLiteral("Estriol : 1 MoM, normal"),
+                                                             QString(),
+                                                             QStringLiteral("Interprétation"),
+                                                             QStringLiteral("Faux positifs : ..."),
+                                                             QStringLiteral("Aberrations chromosomiques : néant"),
+                                                             QStringLiteral("Malformations : néant"),
+                                                             QStringLiteral("Pathologie Obstétricale : néant")}
+                                                     + Footer();
 }
 
 void TestReport::reportDescribesTheWindow()

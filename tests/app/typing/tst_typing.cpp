@@ -10,8 +10,8 @@
 // Values per locale: SEROLIS_TYPING_VALUES=5000
 
 #include "Application.h"
-#include "FormatSettings.h"
 #include "Calc.h"
+#include "FormatSettings.h"
 #include "ProfileRules.h"
 #include "SerolisApplication.h"
 #include "WindowProbe.h"
@@ -120,8 +120,9 @@ QString CodePoints(const QString& text)
 {
     QStringList points;
     for (const QChar c : text)
-        points << (c.unicode() >= 0x20 && c.unicode() < 0x7F ? QString(c)
-                                                             : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+        points << (c.unicode() >= 0x20 && c.unicode() < 0x7F
+                       ? QString(c)
+                       : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
     return points.join(u' ');
 }
 
@@ -147,18 +148,25 @@ QString Disagreement(TForm1& f, const ProfileInputs& values, const std::array<bo
     for (const TMarker& m : MarkersOf(f)) {
         const long double v = values[m.Kind];
         if (m.Edit->Value() != v)
-            problems << QStringLiteral("%1 reads %2, expected %3").arg(m.Edit->objectName(), Number(m.Edit->Value()), Number(v));
+            problems << QStringLiteral("%1 reads %2, expected %3")
+                            .arg(m.Edit->objectName(), Number(m.Edit->Value()), Number(v));
         if (!handled[Index(m.Kind)])
             continue;
         const MarkerAssessment a = AssessMarker(m.Kind, v);
         if (m.Panel->CaptionColor() != CaptionColor(a.alert))
-            problems << QStringLiteral("%1 caption %2 for %3").arg(m.Panel->objectName()).arg(m.Panel->CaptionColor(), 0, 16).arg(Number(v));
+            problems << QStringLiteral("%1 caption %2 for %3")
+                            .arg(m.Panel->objectName())
+                            .arg(m.Panel->CaptionColor(), 0, 16)
+                            .arg(Number(v));
         if (m.Low->Active() != a.lowLedBlinks || (m.High && m.High->Active() != a.highLedBlinks))
             problems << QStringLiteral("%1 lamps wrong for %2").arg(m.Panel->objectName(), Number(v));
         const int scale = Describe(m.Kind).scale;
         const int position = std::clamp(SliderPositionFor(v, scale), m.Slider->Min(), m.Slider->Max());
         if (m.Slider->value() != position)
-            problems << QStringLiteral("%1 at %2, expected %3").arg(m.Slider->objectName()).arg(m.Slider->value()).arg(position);
+            problems << QStringLiteral("%1 at %2, expected %3")
+                            .arg(m.Slider->objectName())
+                            .arg(m.Slider->value())
+                            .arg(position);
     }
     if (std::find(handled.begin(), handled.end(), true) != handled.end()) {
         const ProfileFindings expected = AnalyserProfil(values);
@@ -174,7 +182,8 @@ QString Disagreement(TForm1& f, const ProfileInputs& values, const std::array<bo
                 || led->Active() != e.alert)
                 problems << QStringLiteral("result panel %1 shows \"%2\" / \"%3\", expected \"%4\" / \"%5\"")
                                 .arg(static_cast<int>(Index(category)))
-                                .arg(finding, action, QString::fromStdString(e.finding), QString::fromStdString(e.action));
+                                .arg(finding, action, QString::fromStdString(e.finding),
+                                     QString::fromStdString(e.action));
         }
     }
     return problems.join(QStringLiteral("; "));
@@ -187,17 +196,19 @@ struct TValue {
     QString Keys;         // as typed, key by key
 };
 
-class TValues {
+class TValues
+{
 public:
-    TValues(unsigned seed, const NumberText::TFormatSettings& settings) : FRandom(seed), FSettings(settings) {}
+    TValues(unsigned seed, const NumberText::TFormatSettings& settings)
+        : FRandom(seed)
+        , FSettings(settings)
+    {
+    }
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(FRandom); }
     bool Chance(int percent) { return Pick(100) < percent; }
 
-    TValue For(MarkerKind kind)
-    {
-        return kind == MarkerKind::triplo ? Denominator() : MoM(kind);
-    }
+    TValue For(MarkerKind kind) { return kind == MarkerKind::triplo ? Denominator() : MoM(kind); }
 
 private:
     // N from 1 to 99 999; the threshold 250, the slider's ends and their neighbours often.
@@ -335,15 +346,17 @@ void TestTyping::Reset()
 void TestTyping::entriesAreJudgedAsShown_data()
 {
     QTest::addColumn<MarkerKind>("kind");
-    QTest::addColumn<QString>("setup");  // keys typed first (then Tab), or empty
-    QTest::addColumn<QString>("entry");  // "k:keys", "p:pasted", "c:calculator keys", "o:" open and cancel
-    QTest::addColumn<QString>("shown");  // after Tab
+    QTest::addColumn<QString>("setup"); // keys typed first (then Tab), or empty
+    QTest::addColumn<QString>("entry"); // "k:keys", "p:pasted", "c:calculator keys", "o:" open and cancel
+    QTest::addColumn<QString>("shown"); // after Tab
     QTest::addColumn<TColor>("caption");
     QTest::addColumn<QString>("finding"); // of the first result panel with a finding, or "..."
 
     const QString arabicIndic = QString::fromUtf16(u"\u0661\u0662");
     using K = MarkerKind;
+    // clang-format off
     QTest::newRow("0,14 typed into Estriol") << K::e3 << "" << "k:0,14" << "0,14" << kLow << "Ichtyose X";
+    // clang-format off
     QTest::newRow("0,5 typed into AFP") << K::afp << "" << "k:0,5" << "0,5" << kLow << "Déficit congénital en AFP";
     QTest::newRow("2,46 typed into AFP") << K::afp << "" << "k:2,46" << "2,46" << kNormal << "...";
     QTest::newRow("2.46 typed into AFP") << K::afp << "" << "k:2.46" << "2,46" << kNormal << "...";
@@ -364,6 +377,8 @@ void TestTyping::entriesAreJudgedAsShown_data()
     QTest::newRow("1/3 accepted from the calculator") << K::e3 << "" << "c:/3\r" << "0,33" << kNormal << "...";
     QTest::newRow("0,14 accepted from the calculator") << K::e3 << "" << "c:0,14\r" << "0,14" << kLow << "Ichtyose X";
     QTest::newRow("the calculator opened and cancelled on 2,46") << K::afp << "2,46" << "o:" << "2,46" << kNormal << "...";
+    // clang-format on
+    // clang-format on
 }
 
 void TestTyping::entriesAreJudgedAsShown()
@@ -424,8 +439,8 @@ void TestTyping::entriesAreJudgedAsShown()
     QCOMPARE(m.Edit->text(), shown);
     QCOMPARE(m.Panel->CaptionColor(), caption);
     QString first = QStringLiteral("...");
-    for (const QString& f : {F->label_fauxpo->Caption(), F->label_chromo->Caption(), F->label_malfo->Caption(),
-                             F->label_patho->Caption()})
+    for (const QString& f :
+         {F->label_fauxpo->Caption(), F->label_chromo->Caption(), F->label_malfo->Caption(), F->label_patho->Caption()})
         if (first == u"..." && !f.isEmpty() && f != u"...")
             first = f;
     QCOMPARE(first, finding);

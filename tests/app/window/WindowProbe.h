@@ -25,7 +25,7 @@ struct TWindowState {
 
 inline QList<TLED*> AllLamps(const TForm1& f)
 {
-    return {f.led_triplo, f.led_afp1, f.led_afp,   f.led_hcg1,   f.led_hcg,    f.led_e31,
+    return {f.led_triplo, f.led_afp1,   f.led_afp,    f.led_hcg1,  f.led_hcg,  f.led_e31,
             f.led_e3,     f.led_fauxpo, f.led_chromo, f.led_malfo, f.led_patho};
 }
 

@@ -63,7 +63,11 @@ private slots:
     void ctrlQEndsTheMessageLoopFromAnEdit();
 
 private:
-    void Choose(const char* entry) { QVERIFY(F->MenuEntries.value(QLatin1String(entry))); F->MenuEntries[entry]->trigger(); }
+    void Choose(const char* entry)
+    {
+        QVERIFY(F->MenuEntries.value(QLatin1String(entry)));
+        F->MenuEntries[entry]->trigger();
+    }
 
     std::unique_ptr<TForm1> F;
     std::unique_ptr<TUrlRecorder> FUrls;
@@ -209,9 +213,8 @@ void TestWindow::componentsSitWhereTheLayoutPutsThem()
 
 void TestWindow::tabGoesDownTheLeftColumn()
 {
-    const QStringList expected{"Track_hcg",    "edit_hcg",     "panel_afp", "edit_afp",    "Track_afp",
-                               "panel_E3",     "Track_E3",     "edit_E3",   "panel_triplo", "Track_triplo",
-                               "edit_triplo",  "panel_hcg"};
+    const QStringList expected{"Track_hcg", "edit_hcg", "panel_afp",    "edit_afp",     "Track_afp",   "panel_E3",
+                               "Track_E3",  "edit_E3",  "panel_triplo", "Track_triplo", "edit_triplo", "panel_hcg"};
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -229,47 +232,66 @@ void TestWindow::profileShowsItsAlertsAndFindings_data()
     QTest::addColumn<QStringList>("findings");
     QTest::addColumn<QStringList>("blinking");
 
-    auto alerts = [](TColor t, TColor a, TColor h, TColor e) { return QList<TColor>{t, a, h, e, clBlue, clBlue, clBlue, clBlue}; };
+    auto alerts = [](TColor t, TColor a, TColor h, TColor e) {
+        return QList<TColor>{t, a, h, e, clBlue, clBlue, clBlue, clBlue};
+    };
+    // clang-format off
     QTest::newRow("DFTN") << "Spina1" << "DFTN, Rein, Paroi Abdo" << QStringList{"700", "2,5", "1", "1"}
                           << alerts(kNormal, kHigh, kNormal, kNormal)
                           << QStringList{"Métrorragies", "", "", "", "Spina, Anencéphalie, Laparoschosis, Omphalocèle",
+                                         // clang-format on
                                          "Contrôle écho, Crâne, Rachis, Ombilic, Reins", "", ""}
                           << QStringList{"led_afp", "led_fauxpo", "led_malfo"};
+    // clang-format off
     QTest::newRow("T21") << "T21" << "T21" << QStringList{"100", "0,5", "2", "1"}
                          << alerts(kLow, kLow, kHigh, kNormal)
                          << QStringList{"Déficit congénital en AFP", "Pas de conséquence foetale", "T21", "Caryotype",
+                                        // clang-format on
                                         "Syndrôme de Williams", "Echo Cardio", "", ""}
                          << QStringList{"led_triplo", "led_afp1", "led_hcg", "led_fauxpo", "led_chromo", "led_malfo"};
+    // clang-format off
     QTest::newRow("RCIU, T18,T13") << "RCIUT18T131" << "RCIU, T18,T13" << QStringList{"700", "1", "0,2", "1"}
                                    << alerts(kNormal, kNormal, kVeryLow, kNormal)
                                    << QStringList{"", "", "T18,T13,Triploidie", "Caryotype", "", "", "RCIU",
+                                                  // clang-format on
                                                   "Echographie, Biométrie, Dopplers"}
                                    << QStringList{"led_hcg1", "led_chromo", "led_patho"};
+    // clang-format off
     QTest::newRow("HTA") << "HTARCIU1" << "HTA, TRIPLOIDIE" << QStringList{"700", "1", "2,5", "1"}
                          << alerts(kNormal, kNormal, kHigh, kNormal)
                          << QStringList{"Jumeaux, Ins.Rénale Mater.", "Echographie, Biologie",
-                                        "Triploidie, Turner (45 X0), Placenta (T16)", "Caryotype", "Môle", "Echographie",
-                                        "HTA,HELLP,LUPUS", "Echographie, Biométrie, Dopplers Art.U, Biologie"}
+                                        // clang-format on
+                                        "Triploidie, Turner (45 X0), Placenta (T16)", "Caryotype", "Môle",
+                                        "Echographie", "HTA,HELLP,LUPUS",
+                                        "Echographie, Biométrie, Dopplers Art.U, Biologie"}
                          << QStringList{"led_hcg", "led_fauxpo", "led_chromo", "led_malfo", "led_patho"};
+    // clang-format off
     QTest::newRow("MFIU, RCIU, MAP") << "MFIURCIUMAPTRIPLOIDIEGG1" << "MFIU, RCIU, MAP, TRIPLOIDIE, GG"
                                      << QStringList{"700", "2,5", "2", "1"} << alerts(kNormal, kHigh, kHigh, kNormal)
                                      << QStringList{"Gémellaire", "Echographie", "Triploidie, T13", "Caryotype", "", "",
+                                                    // clang-format on
                                                     "MFIU, RCIU, MPA, Oligoamnios", "Echographie"}
                                      << QStringList{"led_afp", "led_hcg", "led_fauxpo", "led_chromo", "led_patho"};
+    // clang-format off
     QTest::newRow("MFIU") << "MFIU1" << "MFIU" << QStringList{"700", "2,5", "0,5", "1"}
                           << alerts(kNormal, kHigh, kLow, kNormal)
                           << QStringList{"", "", "", "", "", "", "Mort Foetale in Utéro (MFIU)", "Echographie"}
                           << QStringList{"led_afp", "led_hcg1", "led_patho"};
+    // clang-format off
     QTest::newRow("RCIU,T18,T13, TRIPLOIDIE") << "RCIUT18T13TRIPLOIDIE1" << "RCIU,T18,T13, TRIPLOIDIE"
                                               << QStringList{"700", "0,5", "0,5", "1"} << alerts(kNormal, kLow, kLow, kNormal)
                                               << QStringList{"", "", "*T18* T13, Triploidie", "Caryotype", "", "", "RCIU",
-                                                             "Echographie, Biométrie, Doppler"}
-                                              << QStringList{"led_afp1", "led_hcg1", "led_chromo", "led_patho"};
+                       // clang-format on
+                       // clang-format on
+                       "Echographie, Biométrie, Doppler"}
+        << QStringList{"led_afp1", "led_hcg1", "led_chromo", "led_patho"};
+    // clang-format off
     QTest::newRow("SLO: 0.14 lands on the slider's 0.1") << "SLO1" << "SLO" << QStringList{"700", "1", "1", "0,1"}
                                                          << alerts(kNormal, kNormal, kNormal, kLow)
                                                          << QStringList{"", "", "Ichtyose X", "", "Syndrome de Smith-Lemli-Opitz (SLO)",
-                                                                        "Echographie", "", ""}
-                                                         << QStringList{"led_e31", "led_chromo", "led_malfo"};
+                       // clang-format on
+                       "Echographie", "", ""}
+        << QStringList{"led_e31", "led_chromo", "led_malfo"};
 }
 
 void TestWindow::profileShowsItsAlertsAndFindings()
@@ -454,8 +476,8 @@ void TestWindow::aboutBoxShowsTheProgramFileDate_data()
 {
     QTest::addColumn<QDateTime>("modified");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("odd seconds drop to even") << QDateTime(QDate(2026, 12, 10), QTime(14, 3, 7))
-                                              << "10/12/2026 14:03:06";
+    QTest::newRow("odd seconds drop to even")
+        << QDateTime(QDate(2026, 12, 10), QTime(14, 3, 7)) << "10/12/2026 14:03:06";
     QTest::newRow("midnight shows the date alone") << QDateTime(QDate(2009, 3, 1), QTime(0, 0, 1)) << "01/03/2009";
 }
 

@@ -72,15 +72,14 @@ void TestColors::readableAgainstMovesLightnessLeast_data()
     const QColor highlight(0x30, 0x8c, 0xc6);
     QTest::newRow("already reads: unchanged") << QColor(0xff, 0xff, 0xdc) << QList<QColor>{Qt::blue} << false << true;
     QTest::newRow("highlight under white text: darker") << highlight << QList<QColor>{Qt::white} << true << true;
-    QTest::newRow("highlight under white and light yellow") << highlight
-                                                           << QList<QColor>{Qt::white, QColor(0xff, 0xff, 0x80)}
-                                                           << true << true;
-    QTest::newRow("dark ground under blue text: lighter") << QColor(0x35, 0x35, 0x35) << QList<QColor>{Qt::blue}
-                                                          << true << true;
-    QTest::newRow("white text on white ground: darker") << QColor(Qt::white) << QList<QColor>{Qt::white} << true
-                                                        << true;
-    QTest::newRow("between black and white texts") << QColor(0x80, 0x80, 0x80) << QList<QColor>{Qt::black, Qt::white}
-                                                   << true << true;
+    QTest::newRow("highlight under white and light yellow")
+        << highlight << QList<QColor>{Qt::white, QColor(0xff, 0xff, 0x80)} << true << true;
+    QTest::newRow("dark ground under blue text: lighter")
+        << QColor(0x35, 0x35, 0x35) << QList<QColor>{Qt::blue} << true << true;
+    QTest::newRow("white text on white ground: darker")
+        << QColor(Qt::white) << QList<QColor>{Qt::white} << true << true;
+    QTest::newRow("between black and white texts")
+        << QColor(0x80, 0x80, 0x80) << QList<QColor>{Qt::black, Qt::white} << true << true;
     QTest::newRow("between black and light grey: no lightness reads")
         << QColor(0x80, 0x80, 0x80) << QList<QColor>{Qt::black, QColor(0xc0, 0xc0, 0xc0)} << true << false;
 }

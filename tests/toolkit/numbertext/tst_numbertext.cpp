@@ -63,7 +63,9 @@ void TestNumberText::formatFloat_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("fr 2.5") << "fr" << ",0.##" << 2.5 << "2,5";
+    // clang-format off
     QTest::newRow("fr 0.14") << "fr" << ",0.##" << 0.14 << "0,14";
     QTest::newRow("fr 700") << "fr" << ",0.##" << 700.0 << "700";
     QTest::newRow("fr 5000 grouped") << "fr" << ",0.##" << 5000.0 << "5" + kNnbsp + "000";
@@ -86,6 +88,8 @@ void TestNumberText::formatFloat_data()
     QTest::newRow("small value") << "C" << ",0.##" << 0.004 << "0";
     QTest::newRow("1e20 fixed") << "C" << ",0" << 1e20 << "100,000,000,000,000,000,000";
     QTest::newRow("15 significant digits") << "C" << "0.##" << 123456789012345678.0 << "123456789012346000";
+    // clang-format on
+    // clang-format on
 }
 
 void TestNumberText::formatFloat()
@@ -152,7 +156,9 @@ void TestNumberText::normalise_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("full");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("empty") << "fr" << "" << true << "0";
+    // clang-format off
     QTest::newRow("blanks only") << "fr" << "   " << true << "0";
     QTest::newRow("lone minus") << "fr" << "-" << true << "-0";
     QTest::newRow("fr group removed") << "fr" << "1" + kNnbsp + "000" << true << "1000";
@@ -165,6 +171,8 @@ void TestNumberText::normalise_data()
     QTest::newRow("outer spaces") << "C" << "  12  " << true << "12";
     QTest::newRow("inner space kept for typing") << "C" << " 1 2 " << false << "1 2";
     QTest::newRow("both separators fr") << "fr" << "1.234,5" << true << "1,234,5";
+    // clang-format on
+    // clang-format on
 }
 
 void TestNumberText::normalise()
@@ -182,7 +190,9 @@ void TestNumberText::convertReads_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
+    // clang-format off
     QTest::newRow("integer") << "C" << "700" << 700.0;
+    // clang-format off
     QTest::newRow("fr decimal") << "fr" << "2,5" << 2.5;
     QTest::newRow("C decimal") << "C" << "2.5" << 2.5;
     QTest::newRow("1E3") << "C" << "1E3" << 1000.0;
@@ -198,6 +208,8 @@ void TestNumberText::convertReads_data()
     QTest::newRow("1E999 fits the type") << "C" << "1E999" << double(INFINITY);
     QTest::newRow("underflow reads 0") << "C" << "1E-99999" << 0.0;
     QTest::newRow("many leading zeros") << "C" << QString(5000, '0') + "7" << 7.0;
+    // clang-format on
+    // clang-format on
 }
 
 void TestNumberText::convertReads()
@@ -219,7 +231,9 @@ void TestNumberText::convertRefuses_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("empty") << "C" << "";
+    // clang-format off
     QTest::newRow("lone minus") << "C" << "-";
     QTest::newRow("lone plus") << "C" << "+";
     QTest::newRow("separator only") << "fr" << ",";
@@ -234,6 +248,8 @@ void TestNumberText::convertRefuses_data()
     QTest::newRow("overflow of the type") << "C" << "1E5000";
     QTest::newRow("overflow huge exponent") << "C" << "9E99999999999999999999";
     QTest::newRow("newline") << "C" << "1\n";
+    // clang-format on
+    // clang-format on
 }
 
 void TestNumberText::convertRefuses()
@@ -347,7 +363,9 @@ void TestNumberText::enteredText_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("keeps");
+    // clang-format off
     QTest::newRow("fr: 0,14") << "fr" << "0,14" << true;
+    // clang-format off
     QTest::newRow("fr: grouped") << "fr" << "12" + kNnbsp + "345,5" << true;
     QTest::newRow("fr: on the way: a lone separator") << "fr" << "," << true;
     QTest::newRow("fr: on the way: minus and separator") << "fr" << "-," << true;
@@ -365,6 +383,8 @@ void TestNumberText::enteredText_data()
     QTest::newRow("C: a comma after a lone 0") << "C" << "0,5" << false;
     QTest::newRow("C: a comma among the decimals") << "C" << "1.2,5" << false;
     QTest::newRow("de: a point groups") << "de" << "1.234,5" << true;
+    // clang-format on
+    // clang-format on
 }
 
 void TestNumberText::enteredText()
@@ -383,7 +403,9 @@ void TestNumberText::pastedText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("regular");
     const QString nbsp(QChar(0x00A0));
+    // clang-format off
     QTest::newRow("fr: a decimal point") << "fr" << "2.46" << "2,46" << true;
+    // clang-format off
     QTest::newRow("fr: blanks around") << "fr" << "\t 0,14 " + nbsp << "0,14" << true;
     QTest::newRow("fr: spaces between groups") << "fr" << "1 234 567,5" << "1" + kNnbsp + "234" + kNnbsp + "567,5" << true;
     QTest::newRow("fr: a no-break space between groups") << "fr" << "5" + nbsp + "000" << "5" + kNnbsp + "000" << true;
@@ -397,6 +419,8 @@ void TestNumberText::pastedText_data()
     QTest::newRow("C: a first group of 0") << "C" << "0,500" << "0,500" << false;
     QTest::newRow("de: points between groups") << "de" << "1.234,5" << "1.234,5" << true;
     QTest::newRow("de: a decimal point") << "de" << "2.46" << "2.46" << false;
+    // clang-format on
+    // clang-format on
 }
 
 void TestNumberText::pastedText()

@@ -18,12 +18,12 @@ private slots:
         QTest::addColumn<int>("frequency");
         QTest::addColumn<int>("style");
         QTest::addColumn<QList<int>>("ticks");
-        QTest::newRow("denominator: manual ticks at the two ends") << 1 << 5000 << 100 << int(tsManual)
-                                                                   << QList<int>{1, 5000};
-        QTest::newRow("MoM: a tick every 0.5") << 0 << 35 << 5 << int(tsAuto)
-                                               << QList<int>{0, 5, 10, 15, 20, 25, 30, 35};
-        QTest::newRow("a range the frequency does not divide ends with Max") << 0 << 12 << 5 << int(tsAuto)
-                                                                             << QList<int>{0, 5, 10, 12};
+        QTest::newRow("denominator: manual ticks at the two ends")
+            << 1 << 5000 << 100 << int(tsManual) << QList<int>{1, 5000};
+        QTest::newRow("MoM: a tick every 0.5")
+            << 0 << 35 << 5 << int(tsAuto) << QList<int>{0, 5, 10, 15, 20, 25, 30, 35};
+        QTest::newRow("a range the frequency does not divide ends with Max")
+            << 0 << 12 << 5 << int(tsAuto) << QList<int>{0, 5, 10, 12};
         QTest::newRow("no ticks") << 0 << 35 << 5 << int(tsNone) << QList<int>{};
     }
     void ticks()

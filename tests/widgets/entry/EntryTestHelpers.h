@@ -14,9 +14,11 @@
 namespace EntryTest {
 
 // Sets the number format for the lifetime of the object.
-class TLocaleScope {
+class TLocaleScope
+{
 public:
-    explicit TLocaleScope(const NumberText::TFormatSettings& settings) : FPrevious(Locale::FormatSettings())
+    explicit TLocaleScope(const NumberText::TFormatSettings& settings)
+        : FPrevious(Locale::FormatSettings())
     {
         Locale::SetFormatSettings(settings);
     }
@@ -34,7 +36,8 @@ inline NumberText::TFormatSettings SettingsNamed(const QString& name)
 }
 
 // Collects the texts the error report would show.
-class TErrorRecorder {
+class TErrorRecorder
+{
 public:
     TErrorRecorder()
     {

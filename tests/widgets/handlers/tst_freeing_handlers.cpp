@@ -27,8 +27,8 @@ namespace {
 
 struct TScene {
     QWidget Window;
-    QLineEdit* Other = nullptr;  // somewhere else for the focus to go
-    QPointer<QWidget> Target;    // what the handler frees
+    QLineEdit* Other = nullptr; // somewhere else for the focus to go
+    QPointer<QWidget> Target;   // what the handler frees
     int Handled = 0;
 
     TScene()
@@ -209,7 +209,7 @@ const TCase kCases[] = {
              s.Free();
          };
          s.Target = gradient;
-         s.Show();  // its first paint builds the image; the handler runs after that paint
+         s.Show(); // its first paint builds the image; the handler runs after that paint
      }},
     {"speed button: click frees the button",
      [](TScene& s) {

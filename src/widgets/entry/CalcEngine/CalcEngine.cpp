@@ -86,13 +86,23 @@ TCalcEvents TCalcEngine::ApplyKey(char16_t c)
         else
             ChangeText(FText.substr(0, FText.size() - 1));
         break;
-    case u'0': case u'1': case u'2': case u'3': case u'4':
-    case u'5': case u'6': case u'7': case u'8': case u'9':
-        Digit(c);
-        break;
-    case kEnter: case u'%': case u'*': case u'+': case u'-': case u'/': case u'=':
-        Operation(c);
-        break;
+    case u'0':
+    case u'1':
+    case u'2':
+    case u'3':
+    case u'4':
+    case u'5':
+    case u'6':
+    case u'7':
+    case u'8':
+    case u'9': Digit(c); break;
+    case kEnter:
+    case u'%':
+    case u'*':
+    case u'+':
+    case u'-':
+    case u'/':
+    case u'=': Operation(c); break;
     case kEscape:
     case u'C': ClearAll(); break;
     case u'Q':

@@ -27,7 +27,7 @@ namespace CalcKey {
 inline constexpr char16_t kEnter = 13;
 inline constexpr char16_t kEscape = 27;
 inline constexpr char16_t kBackspace = 8;
-inline constexpr char16_t kCopy = 3;  // Ctrl+C
+inline constexpr char16_t kCopy = 3;   // Ctrl+C
 inline constexpr char16_t kPaste = 22; // Ctrl+V
 } // namespace CalcKey
 
@@ -39,10 +39,10 @@ struct TCalcEvent {
         Result,         // "=", "%" or Enter finished a calculation
         Ok,
         Cancel,
-        Beep,           // a refused key or an error, while beeping is on
+        Beep, // a refused key or an error, while beeping is on
         MemoryChanged,
-        Copy,           // the display text, Text, goes to the clipboard
-        Paste,          // the clipboard's text is asked for: PasteText
+        Copy,  // the display text, Text, goes to the clipboard
+        Paste, // the clipboard's text is asked for: PasteText
     };
     TKind Kind;
     std::u16string Text;

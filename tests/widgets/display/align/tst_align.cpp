@@ -50,13 +50,11 @@ void TestAlign::computeAlignment_data()
 
     // The main window's client area: the gradient fills it less 3 pixels, the custom panel stays.
     QTest::newRow("gradient with margins, custom panel untouched")
-        << TRect{0, 0, 627, 486}
-        << std::vector{Item(alClient, {0, 0, 100, 100}, 3), Item(alCustom, {40, 47, 591, 447})}
+        << TRect{0, 0, 627, 486} << std::vector{Item(alClient, {0, 0, 100, 100}, 3), Item(alCustom, {40, 47, 591, 447})}
         << std::vector<TRect>{{3, 3, 624, 483}, {40, 47, 591, 447}};
     // Panel_haut (551 x 400, inner border 12): a left column 248 wide and the rest.
     QTest::newRow("left column and client column")
-        << TRect{12, 12, 539, 388}
-        << std::vector{Item(alClient, {0, 0, 5, 5}), Item(alLeft, {0, 0, 248, 10})}
+        << TRect{12, 12, 539, 388} << std::vector{Item(alClient, {0, 0, 5, 5}), Item(alLeft, {0, 0, 248, 10})}
         << std::vector<TRect>{{260, 12, 539, 388}, {12, 12, 260, 388}};
     // Panel_left (inner border 6): four panels stacked in the order of their top edges.
     QTest::newRow("top panels stack in the order of their tops")
@@ -65,13 +63,11 @@ void TestAlign::computeAlignment_data()
                        Item(alTop, {0, 300, 10, 383})}
         << std::vector<TRect>{{6, 182, 242, 270}, {6, 94, 242, 182}, {6, 6, 242, 94}, {6, 270, 242, 353}};
     QTest::newRow("equal tops keep the order of the items")
-        << TRect{0, 0, 50, 100}
-        << std::vector{Item(alTop, {0, 0, 50, 10}), Item(alTop, {0, 0, 50, 20})}
+        << TRect{0, 0, 50, 100} << std::vector{Item(alTop, {0, 0, 50, 10}), Item(alTop, {0, 0, 50, 20})}
         << std::vector<TRect>{{0, 0, 50, 10}, {0, 10, 50, 30}};
     // An input panel's child area (dpTop, 230 x 82 client): slider on top, the strip below.
     QTest::newRow("slider on top, strip fills the rest")
-        << TRect{1, 24, 229, 81}
-        << std::vector{Item(alTop, {0, 0, 100, 28}), Item(alClient, {0, 0, 1, 1})}
+        << TRect{1, 24, 229, 81} << std::vector{Item(alTop, {0, 0, 100, 28}), Item(alClient, {0, 0, 1, 1})}
         << std::vector<TRect>{{1, 24, 229, 52}, {1, 52, 229, 81}};
     // The strip (228 x 29, raised 1-pixel bevel): lamps at both sides with 2-pixel margins.
     QTest::newRow("lamps with margins and the edit between")
@@ -79,8 +75,7 @@ void TestAlign::computeAlignment_data()
         << std::vector{Item(alLeft, {0, 0, 17, 17}, 2), Item(alClient, {0, 0, 1, 1}), Item(alRight, {0, 0, 17, 17}, 2)}
         << std::vector<TRect>{{3, 3, 20, 26}, {22, 1, 206, 28}, {208, 3, 225, 26}};
     QTest::newRow("lamp in the shorter estriol strip")
-        << TRect{1, 1, 227, 23} << std::vector{Item(alLeft, {0, 0, 17, 17}, 2)}
-        << std::vector<TRect>{{3, 3, 20, 21}};
+        << TRect{1, 1, 227, 23} << std::vector{Item(alLeft, {0, 0, 17, 17}, 2)} << std::vector<TRect>{{3, 3, 20, 21}};
     QTest::newRow("bottoms stack upward, sides take the height between")
         << TRect{0, 0, 100, 100}
         << std::vector{Item(alBottom, {0, 80, 10, 90}), Item(alBottom, {0, 0, 10, 5}), Item(alTop, {0, 0, 10, 20}),

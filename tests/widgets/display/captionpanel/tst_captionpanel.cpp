@@ -179,8 +179,8 @@ void TestCaptionPanel::childChangesPaintTheChildAlone()
     default: w.Slider->SetPosition(7), changed = w.Slider; break;
     }
     const QImage shown = RepaintProbe::Shown(&w.Window);
-    for (QWidget* widget : std::initializer_list<QWidget*>{&w.Window, w.Column, w.Result, w.Finding, w.Action, w.Lamp,
-                                                           w.Input, w.Slider})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{&w.Window, w.Column, w.Result, w.Finding, w.Action, w.Lamp, w.Input, w.Slider})
         QCOMPARE(paints.Of(widget), widget == changed ? 1 : 0);
     QCOMPARE(shown, RepaintProbe::Repainted(&w.Window));
 }
@@ -265,10 +265,11 @@ void TestCaptionPanel::geometry_data()
     QTest::addColumn<bool>("flat");
     QTest::addColumn<TCapBtnStyles>("buttons");
     QTest::addColumn<int>("captionHeight");
-    QTest::addColumn<QSize>("size");  // outer size; a 3-pixel dialog frame on every side
+    QTest::addColumn<QSize>("size"); // outer size; a 3-pixel dialog frame on every side
     QTest::addColumn<TRect>("bar");
     QTest::addColumn<TRect>("childArea");
-    QTest::addColumn<std::vector<TRect>>("buttonRects");  // in the order close, max, min, restore, help; empty when hidden
+    QTest::addColumn<std::vector<TRect>>(
+        "buttonRects"); // in the order close, max, min, restore, help; empty when hidden
 
     const TRect none{};
     QTest::newRow("input panel of the window")
@@ -289,11 +290,14 @@ void TestCaptionPanel::geometry_data()
     QTest::newRow("restore before minimise")
         << dpTop << true << true << TCapBtnStyles{capMin, capRestore} << 0 << QSize(236, 88) << TRect{0, 0, 230, 19}
         << TRect{1, 24, 229, 81} << std::vector<TRect>{none, none, {188, 0, 208, 18}, {209, 0, 229, 18}, none};
-    QTest::newRow("all five, plain")
-        << dpTop << false << false << TCapBtnStyles{capClose, capMax, capMin, capRestore, capHelp} << 0
-        << QSize(236, 88) << TRect{2, 2, 228, 25} << TRect{1, 26, 229, 81}
-        << std::vector<TRect>{{206, 5, 226, 23}, {184, 5, 204, 23}, {144, 5, 164, 23}, {164, 5, 184, 23},
-                              {124, 5, 144, 23}};
+    QTest::newRow("all five, plain") << dpTop << false << false
+                                     << TCapBtnStyles{capClose, capMax, capMin, capRestore, capHelp} << 0
+                                     << QSize(236, 88) << TRect{2, 2, 228, 25} << TRect{1, 26, 229, 81}
+                                     << std::vector<TRect>{{206, 5, 226, 23},
+                                                           {184, 5, 204, 23},
+                                                           {144, 5, 164, 23},
+                                                           {164, 5, 184, 23},
+                                                           {124, 5, 144, 23}};
     QTest::newRow("caption height 30: taller bar, same buttons")
         << dpTop << false << false << TCapBtnStyles{capClose} << 30 << QSize(236, 88) << TRect{2, 2, 228, 32}
         << TRect{1, 33, 229, 81} << std::vector<TRect>{{206, 5, 226, 23}, none, none, none, none};
@@ -341,7 +345,7 @@ void TestCaptionPanel::geometry()
         if (!(buttonRects[i] == TRect{}))
             QCOMPARE(panel.ButtonRect(kind), buttonRects[i]);
     }
-    ClientShot(panel);  // the paint records the bar
+    ClientShot(panel); // the paint records the bar
     QCOMPARE(panel.CaptionRect(), bar);
 }
 
@@ -389,7 +393,7 @@ void TestCaptionPanel::paintsBarIconAndText_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("icon");
-    QTest::addColumn<int>("textFrom");  // no caption text left of this column
+    QTest::addColumn<int>("textFrom"); // no caption text left of this column
     QTest::newRow("caption") << "AFP" << false << 8;
     QTest::newRow("caption after an icon") << "AFP" << true << 8 + 16 + 2;
     QTest::newRow("empty caption, empty icon") << "" << false << 0;
@@ -409,7 +413,7 @@ void TestCaptionPanel::paintsBarIconAndText()
     panel.SetCaption(caption);
     if (icon) {
         QIcon picture = SolidIcon(16, Qt::red);
-        picture.addPixmap(QPixmap(32, 32));  // a larger size that does not fit the bar
+        picture.addPixmap(QPixmap(32, 32)); // a larger size that does not fit the bar
         panel.SetIcon(picture);
     }
     const QImage shot = ClientShot(panel);
@@ -419,7 +423,7 @@ void TestCaptionPanel::paintsBarIconAndText()
     for (int y = 0; y < 19; ++y)
         for (int x = 0; x < 230; ++x) {
             const QColor c = shot.pixelColor(x, y);
-            const bool inIcon = icon && x >= 1 && x < 17 && y >= 1 && y < 17;  // (1, (19 - 16) div 2)
+            const bool inIcon = icon && x >= 1 && x < 17 && y >= 1 && y < 17; // (1, (19 - 16) div 2)
             if (inIcon) {
                 QCOMPARE(c, red);
                 continue;
@@ -475,7 +479,7 @@ void TestCaptionPanel::buttonReports()
     panel.OnButtonClick = [&](TObject* sender, TCapBtnStyle kind) {
         QCOMPARE(sender, &panel);
         QCOMPARE(kind, capClose);
-        QVERIFY(close->Down());  // reported before the raised look returns
+        QVERIFY(close->Down()); // reported before the raised look returns
         ++reported;
     };
     const QPoint inside(5, 5), outside(-10, 5);
@@ -537,7 +541,7 @@ void TestCaptionPanel::dragByTheBar_data()
     QTest::addColumn<TAlign>("align");
     QTest::addColumn<bool>("autoDrag");
     QTest::addColumn<bool>("allowAligned");
-    QTest::addColumn<QPoint>("pressAt");  // client coordinates
+    QTest::addColumn<QPoint>("pressAt"); // client coordinates
     QTest::addColumn<bool>("drags");
     QTest::newRow("free panel") << alNone << true << false << QPoint(50, 5) << true;
     QTest::newRow("press below the bar") << alNone << true << false << QPoint(50, 40) << false;
@@ -581,7 +585,7 @@ void TestCaptionPanel::dragByTheBar()
     if (align == alNone)
         QCOMPARE(panel.pos(), drags ? start + QPoint(10, 7) : start);
     else
-        QCOMPARE(panel.pos(), start);  // the alignment keeps it in its place
+        QCOMPARE(panel.pos(), start); // the alignment keeps it in its place
     SendMouse(&panel, QEvent::MouseButtonRelease, Qt::LeftButton, press, Qt::NoButton);
     QVERIFY(!panel.Dragging());
     QCOMPARE(ended, drags ? 1 : 0);
@@ -663,7 +667,7 @@ void TestCaptionPanel::oddCaptionHeights_data()
 {
     QTest::addColumn<int>("captionHeight");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("childTop");  // client coordinates, slim look on top
+    QTest::addColumn<int>("childTop"); // client coordinates, slim look on top
     QTest::newRow("negative") << -50 << QSize(236, 88) << -49;
     QTest::newRow("huge") << INT_MAX << QSize(236, 88) << kCoordLimit;
     QTest::newRow("most negative") << INT_MIN << QSize(236, 88) << -kCoordLimit + 1;
@@ -700,7 +704,7 @@ void TestCaptionPanel::oddCaptionHeights()
 void TestCaptionPanel::lineBreaksStartNewLines_data()
 {
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QList<int>>("lines");  // the lines that hold text, counted from 0
+    QTest::addColumn<QList<int>>("lines"); // the lines that hold text, counted from 0
     QTest::newRow("no break") << QStringLiteral("HH HH") << QList<int>{0};
     QTest::newRow("carriage return") << QStringLiteral("HH\rHH") << QList<int>{0, 1};
     QTest::newRow("carriage return and line feed") << QStringLiteral("HH\r\nHH") << QList<int>{0, 1};
@@ -751,7 +755,9 @@ void TestCaptionPanel::lineBreaksStartNewLines()
     for (qsizetype i = 1; i < bands.size(); ++i) {
         QVERIFY2(qAbs(bands[i].Top - bands[0].Top - lines[i] * spacing) <= lines[i],
                  qPrintable(QStringLiteral("line %1 starts %2 px below the first, expected %3")
-                                .arg(i).arg(bands[i].Top - bands[0].Top).arg(lines[i] * spacing)));
+                                .arg(i)
+                                .arg(bands[i].Top - bands[0].Top)
+                                .arg(lines[i] * spacing)));
         QCOMPARE(bands[i].Left, bands[0].Left);
     }
 }

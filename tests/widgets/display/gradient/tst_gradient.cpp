@@ -71,8 +71,8 @@ void TestGradient::bands_data()
 {
     QTest::addColumn<TGradientStyle>("style");
     QTest::addColumn<int>("length");
-    QTest::addColumn<int>("from");  // first pixel row (or column) of the band
-    QTest::addColumn<int>("to");    // just past its last
+    QTest::addColumn<int>("from"); // first pixel row (or column) of the band
+    QTest::addColumn<int>("to");   // just past its last
     QTest::addColumn<int>("blue");
     // 476 high: 100 bands of 4.76 pixels, edges at R(i * 4.76).
     QTest::newRow("476 high, band 0 pure blue") << grVertical << 476 << 0 << 5 << 255;
@@ -100,9 +100,7 @@ void TestGradient::bands()
     constexpr int kAcross = 7;
     gradient.resize(vertical ? kAcross : length, vertical ? length : kAcross);
     const QImage image = Render(gradient);
-    auto at = [&](int along, int across) {
-        return vertical ? Blue(image, across, along) : Blue(image, along, across);
-    };
+    auto at = [&](int along, int across) { return vertical ? Blue(image, across, along) : Blue(image, along, across); };
     for (int along = from; along < to; ++along)
         for (int across = 0; across < kAcross; ++across)
             QCOMPARE(at(along, across), blue);
@@ -200,7 +198,7 @@ void TestGradient::rebuildsOnlyAfterAChange()
     gradient.OnPaint = [&](TObject* sender, QPainter* canvas) {
         QCOMPARE(sender, &gradient);
         insideAPaint = insideAPaint || gradient.testAttribute(Qt::WA_WState_InPaintEvent);
-        canvas->fillRect(0, 0, 1, 1, Qt::white);  // stays in the image until the next rebuild
+        canvas->fillRect(0, 0, 1, 1, Qt::white); // stays in the image until the next rebuild
         ++rebuilds;
     };
     // The event loop's turn after a paint: the handler of a rebuilt image runs there.
@@ -208,7 +206,7 @@ void TestGradient::rebuildsOnlyAfterAChange()
 
     QImage image = Render(gradient);
     QCOMPARE(rebuilds, 0);
-    QCOMPARE(image.pixelColor(0, 0), QColor(0, 0, 255));  // the ramp alone until the handler ran
+    QCOMPARE(image.pixelColor(0, 0), QColor(0, 0, 255)); // the ramp alone until the handler ran
     settle();
     QCOMPARE(rebuilds, 1);
     image = Render(gradient);
@@ -292,7 +290,7 @@ void TestGradient::oneLinePaintsAsTheWholeArea()
     QCOMPARE(whole.Buffer().size(), size);
 
     const QRegion part = QRegion(size.width() / 3, size.height() / 4, size.width() / 2 + 1, size.height() / 2 + 1)
-                         + QRegion(size.width() - 1, size.height() / 4, 1, 1)  // a gap on one row
+                         + QRegion(size.width() - 1, size.height() / 4, 1, 1) // a gap on one row
                          + QRegion(0, size.height() - 1, 1, 1);
     auto renderPart = [&](TGradient& g) {
         QImage image(size, QImage::Format_RGB32);

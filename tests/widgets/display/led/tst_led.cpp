@@ -11,11 +11,10 @@ namespace {
 // The lamp as it must look: '.' lets the background through, 'g' grey, 'L' the lamp's colour,
 // 'W' white.
 constexpr std::array<const char*, 17> kLamp{
-    ".................", ".................", "......ggggg......", "....ggLLLLLgg....",
-    "...gLLLLLLLLLg...", "...gLLWWWLLLLg...", "..gLLWWWLLLLLLg..", "..gLLWWLLLLLLLg..",
-    "..gLLWLLLLLLLLg..", "..gLLLLLLLLLLLg..", "..gLLLLLLLLLLLg..", "...gLLLLLLLLLg...",
-    "...gLLLLLLLLLg...", "....ggLLLLLgg....", "......gggggg.....", ".................",
-    ".................",
+    ".................", ".................", "......ggggg......", "....ggLLLLLgg....", "...gLLLLLLLLLg...",
+    "...gLLWWWLLLLg...", "..gLLWWWLLLLLLg..", "..gLLWWLLLLLLLg..", "..gLLWLLLLLLLLg..", "..gLLLLLLLLLLLg..",
+    "..gLLLLLLLLLLLg..", "...gLLLLLLLLLg...", "...gLLLLLLLLLg...", "....ggLLLLLgg....", "......gggggg.....",
+    ".................", ".................",
 };
 
 const QColor kBackground(0x33, 0x66, 0x99);
@@ -24,16 +23,10 @@ const QColor kBackground(0x33, 0x66, 0x99);
 class TStrip : public QWidget
 {
 public:
-    explicit TStrip(QSize size)
-    {
-        resize(size);
-    }
+    explicit TStrip(QSize size) { resize(size); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), kBackground);
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kBackground); }
 };
 
 class TPaintCounter : public QObject
@@ -73,7 +66,8 @@ void VerifyLamp(const QImage& shot, const QRect& control, QPoint lampAt, const Q
             const QColor want = inMap ? Expected(kLamp[static_cast<std::size_t>(my)][mx], colour) : kBackground;
             const QColor got = shot.pixelColor(x, y);
             if (got.rgb() != want.rgb())
-                QFAIL(qPrintable(QString("pixel (%1, %2): got %3, want %4").arg(x).arg(y).arg(got.name(), want.name())));
+                QFAIL(
+                    qPrintable(QString("pixel (%1, %2): got %3, want %4").arg(x).arg(y).arg(got.name(), want.name())));
         }
 }
 
@@ -133,8 +127,7 @@ void TestLED::colours_data()
     QTest::addColumn<QColor>("shown");
     using S = TStep;
     QTest::newRow("unlit in red") << std::vector<TOperation>{{S::StatusOff}} << QColor(255, 0, 0);
-    QTest::newRow("lit in purple at once")
-        << std::vector<TOperation>{{S::ColorOn, clPurple}} << QColor(0x80, 0, 0x80);
+    QTest::newRow("lit in purple at once") << std::vector<TOperation>{{S::ColorOn, clPurple}} << QColor(0x80, 0, 0x80);
     QTest::newRow("lime again after red")
         << std::vector<TOperation>{{S::StatusOff}, {S::StatusOn}} << QColor(0, 255, 0);
     QTest::newRow("lime again after purple, from the pristine picture")
@@ -230,7 +223,7 @@ void TestLED::autoSize()
     SetAlign(&led, align);
     if (align == alNone || align == alCustom) {
         led.SetBounds(5, 6, 40, 30);
-        led.SetAutoSize(autoSize);  // switching it on fixes the size at once
+        led.SetAutoSize(autoSize); // switching it on fixes the size at once
         led.SetBounds(5, 6, 40, 30);
     } else {
         led.SetAutoSize(autoSize);
@@ -258,7 +251,7 @@ void TestLED::statusRepaintsOnlyOnChange()
     QCOMPARE(changes, 1);
     QCOMPARE(counter.paints, 0);
 
-    led.SetStatus(false);  // a new colour repaints before the call returns
+    led.SetStatus(false); // a new colour repaints before the call returns
     QVERIFY(counter.paints >= 1);
     QCOMPARE(changes, 2);
 }
@@ -277,7 +270,7 @@ void TestLED::blinks()
     QTRY_COMPARE_WITH_TIMEOUT(led.Status(), true, kLimitMs);
     QTRY_COMPARE_WITH_TIMEOUT(led.Status(), false, kLimitMs);
     QVERIFY(changes >= 3);
-    led.SetActive(false);  // stops in the colour it shows
+    led.SetActive(false); // stops in the colour it shows
     const int stoppedAt = changes;
     TLED reference;
     int referenceChanges = 0;
@@ -305,7 +298,7 @@ void TestLED::intervalZeroNeverToggles()
     QTRY_VERIFY_WITH_TIMEOUT(referenceChanges >= 3, kLimitMs);
     QCOMPARE(changes, 0);
     QCOMPARE(led.Interval(), 0u);
-    led.SetInterval(kIntervalMs);  // a period again: the lamp blinks
+    led.SetInterval(kIntervalMs); // a period again: the lamp blinks
     QTRY_VERIFY_WITH_TIMEOUT(changes >= 1, kLimitMs);
 }
 

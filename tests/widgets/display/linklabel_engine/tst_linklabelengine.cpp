@@ -130,7 +130,9 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("elements");
+        // clang-format off
         QTest::newRow("plain text") << "Caryotype" << "S:Caryotype";
+        // clang-format off
         QTest::newRow("begin and end tags") << "a<b>c</b>d" << "S:a|B:b|S:c|E:b|S:d";
         QTest::newRow("CR LF pairs go, lone CR and LF stay") << "a\r\nb\rc\nd\r\n" << "S:ab\rc\nd";
         QTest::newRow("unclosed tag lacks the last character") << "x<link=abc" << "S:x|B:link=ab";
@@ -138,6 +140,8 @@ private slots:
         QTest::newRow("lone < at the end") << "a<" << "S:a|B:";
         QTest::newRow("empty tags") << "<></>" << "B:|E:";
         QTest::newRow("> outside a tag is text") << "a>b<i>" << "S:a>b|B:i";
+        // clang-format on
+        // clang-format on
     }
     void elements()
     {
@@ -161,7 +165,9 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tree");
+        // clang-format off
         QTest::newRow("plain caption") << "Vérifiez l'âge gestationnel+++" << "\"Vérifiez l'âge gestationnel+++\"";
+        // clang-format off
         QTest::newRow("tag names ignore case") << "<B>a</b><i>b</I><U>c</u>" << "b{\"a\"} i{\"b\"} u{\"c\"}";
         QTest::newRow("colour and link match by prefix, parameters keep case")
             << "<COLORx=clRed>a</x><LinkTo=Page1>b</>" << "c(ff){\"a\"} link<0,Page1>{\"b\"}";
@@ -181,6 +187,8 @@ private slots:
         QTest::newRow("colour that is none gives black") << "<color=bleu>a" << "c(0){\"a\"}";
         QTest::newRow("colour without parameter gives black") << "<color>a" << "c(0){\"a\"}";
         QTest::newRow("dynamic part without handler stays empty") << "a<dynamic>b</dynamic>c" << "\"a\" dyn<0>{} \"b\"";
+        // clang-format on
+        // clang-format on
     }
     void tree()
     {
@@ -192,9 +200,7 @@ private slots:
     void dynamicPartsAndNumbering()
     {
         TScriptedHandler handler;
-        handler.Source = [](int n) {
-            return n == 0 ? QStringLiteral("<link=d>x</link><dynamic>") : QString();
-        };
+        handler.Source = [](int n) { return n == 0 ? QStringLiteral("<link=d>x</link><dynamic>") : QString(); };
         const auto tree = ParseFresh("<link=a>A</link><dynamic><link=b>B</link><dynamic>", &handler);
         // Links and parts count on through the part's contents; the part's own parts are not
         // asked for, and an empty answer leaves a part empty.
@@ -247,10 +253,13 @@ private slots:
         QTest::addColumn<QStringList>("pieces");
         QTest::addColumn<int>("height");
         QTest::newRow("wraps at a space") << "aaa bbb ccc" << 75 << QStringList{"0,0:aaa bbb", "0,10:ccc"} << 20;
-        QTest::newRow("text ending exactly at the width wraps") << "aaa bbb" << 70 << QStringList{"0,0:aaa", "0,10:bbb"} << 20;
+        QTest::newRow("text ending exactly at the width wraps")
+            << "aaa bbb" << 70 << QStringList{"0,0:aaa", "0,10:bbb"} << 20;
         QTest::newRow("text ending short of the width stays") << "aaa bbb" << 71 << QStringList{"0,0:aaa bbb"} << 10;
-        QTest::newRow("trailing space does not count") << "aaa bbb ccc" << 71 << QStringList{"0,0:aaa bbb", "0,10:ccc"} << 20;
-        QTest::newRow("two spaces never wrap by themselves") << "aaa  bbb" << 40 << QStringList{"0,0:aaa", "0,10:bbb"} << 20;
+        QTest::newRow("trailing space does not count")
+            << "aaa bbb ccc" << 71 << QStringList{"0,0:aaa bbb", "0,10:ccc"} << 20;
+        QTest::newRow("two spaces never wrap by themselves")
+            << "aaa  bbb" << 40 << QStringList{"0,0:aaa", "0,10:bbb"} << 20;
         QTest::newRow("bold span glued to a plain word is one word")
             << "aa <b>bb</b>cc dd" << 70 << QStringList{"0,0:aa ", "0,10:bb*", "24,10:cc", "0,20:dd"} << 30;
         QTest::newRow("break inside a bold span")
@@ -331,7 +340,8 @@ private slots:
         ExpectError<ETextHandlerError>([&] { words.PopNext(); }, "TWordEnumerator.GetNext: No more words to return");
 
         TRootNode root;
-        ExpectError<ENodeError>([&] { root.GetTopLevelNodeEnumerator(ntLinkNode)->GetNext(); }, "No more nodes to return");
+        ExpectError<ENodeError>([&] { root.GetTopLevelNodeEnumerator(ntLinkNode)->GetNext(); },
+                                "No more nodes to return");
         ExpectError<ENodeError>([&] { root.GetRectEnumerator()->GetNext(); }, "No more records to return");
 
         TStringNode unmeasured("ab");
@@ -344,8 +354,9 @@ private slots:
         TFixedWidthCanvas canvas;
         TOpenTextHandler handler(canvas, TRect{0, 0, 100, 100}, {0, 0}, {0, 0});
         handler.AddToBuffer(std::make_unique<TForeignElement>());
-        ExpectError<ETextHandlerError>([&] { handler.EmptyBuffer(); },
-                                       "TTextHandler.EmptyBuffer: Unsupported TParentTextElement descendant encountered");
+        ExpectError<ETextHandlerError>(
+            [&] { handler.EmptyBuffer(); },
+            "TTextHandler.EmptyBuffer: Unsupported TParentTextElement descendant encountered");
         QVERIFY(handler.IsPosCurrent());
     }
 };

@@ -175,7 +175,8 @@ private slots:
         const QString firstLine = QStringLiteral("Echographie, Biométrie, Dopplers Art.U, ");
         QCOMPARE(text->Rects(),
                  (std::vector<TRect>{{0, 0, metrics.horizontalAdvance(firstLine), LineHeight()},
-                                     {0, LineHeight(), metrics.horizontalAdvance(QStringLiteral("Biologie")), 2 * LineHeight()}}));
+                                     {0, LineHeight(), metrics.horizontalAdvance(QStringLiteral("Biologie")),
+                                      2 * LineHeight()}}));
 
         // A short caption brings the label back to one line.
         label->SetCaption(QStringLiteral("Caryotype"));
@@ -470,7 +471,7 @@ private slots:
         };
         label.SetCaption(QStringLiteral("a<dynamic>b"));
         QVERIFY(!paints.Regions.isEmpty());
-        QCOMPARE(children, 0);  // the old tree is gone, the new one not there yet
+        QCOMPARE(children, 0); // the old tree is gone, the new one not there yet
         QCOMPARE(label.NodeTree().Root().GetText(), QStringLiteral("amilieub"));
         QCOMPARE(label.GetDynamicTagContents(0), QStringLiteral("milieu"));
     }

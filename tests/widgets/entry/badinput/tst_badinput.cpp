@@ -85,7 +85,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("beeps");
+        // clang-format off
         QTest::newRow("empty text") << "" << "" << 0.0 << 0;
+        // clang-format off
         QTest::newRow("lone plus: refused") << "+" << "" << 0.0 << 1;
         QTest::newRow("lone minus: kept, reads 0") << "-" << "-" << 0.0 << 0;
         QTest::newRow("a decimal separator first: kept, then 0,5") << ",5" << ",5" << 0.5 << 0;
@@ -113,6 +115,8 @@ private slots:
         QTest::newRow("a tab is dropped") << "12\t3" << "123" << 123.0 << 0;
         QTest::newRow("a control character is not inserted") << QString("1") + QChar(1) + "2" << "12" << 12.0 << 0;
         QTest::newRow("DEL as a character: refused") << QString("1") + QChar(0x7F) + "2" << "12" << 12.0 << 1;
+        // clang-format on
+        // clang-format on
     }
     void typed()
     {
@@ -168,7 +172,9 @@ private slots:
         const QString tenThousandDigits(10000, u'9');
         const QString fr = QStringLiteral("fr");
         const QString seven = QStringLiteral("7");
+        // clang-format off
         QTest::newRow("empty clipboard: nothing pasted") << fr << "" << seven << 7.0 << false;
+        // clang-format off
         QTest::newRow("lone plus: refused") << fr << "+" << seven << 7.0 << true;
         QTest::newRow("lone minus: refused") << fr << "-" << seven << 7.0 << true;
         QTest::newRow("lone decimal separator: refused") << fr << "," << seven << 7.0 << true;
@@ -200,6 +206,8 @@ private slots:
         QTest::newRow("C: grouped by a space: shown with the comma") << "C" << "5 000" << "5,000" << 5000.0 << false;
         QTest::newRow("C: a decimal comma is no digit group: refused") << "C" << "2,46" << seven << 7.0 << true;
         QTest::newRow("C: a group after a leading 0: refused") << "C" << "0,500" << seven << 7.0 << true;
+        // clang-format on
+        // clang-format on
     }
     void pasted()
     {
@@ -232,9 +240,13 @@ private slots:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("a second decimal: taken") << "6" << "2,46";
+        // clang-format off
         QTest::newRow("a third decimal: refused") << "66" << "2,4";
         QTest::newRow("a second separator: refused") << ",5" << "2,4";
+        // clang-format on
+        // clang-format on
     }
     void pasteIsJudgedWithTheTextAroundIt()
     {

@@ -56,7 +56,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("open");
         QTest::addColumn<int>("beeps");
+        // clang-format off
         QTest::newRow("2.5 * 4 Enter gives 10 and closes") << 2.5 << "*4\r" << "10" << false << 0;
+        // clang-format off
         QTest::newRow("1 + 2 + 3 = chains to 6") << 0.0 << "1+2+3=" << "6" << false << 0;
         QTest::newRow("5 + = adds nothing") << 0.0 << "5+=" << "5" << false << 0;
         QTest::newRow("no precedence: 2 + 3 * 4 = gives 20") << 0.0 << "2+3*4=" << "20" << false << 0;
@@ -74,9 +76,13 @@ private slots:
                                                            << true << 1;
         QTest::newRow("the separator is appended at the limit") << 0.0 << "123456789012345,6"
                                                                 << "123456789012345," << true << 1;
+        // clang-format on
+        // clang-format on
         // A small result shows with an exponent; like a digit, a separator then adds nothing, so the
         // display keeps a number.
+        // clang-format off
         QTest::newRow("no separator after an exponent") << 0.0 << "0,000001_," << "-1E-6" << true << 0;
+        // clang-format off
         QTest::newRow("q takes the square root") << 0.0 << "9q" << "3" << true << 0;
         QTest::newRow("r takes the reciprocal") << 0.0 << "4r" << "0,25" << true << 0;
         QTest::newRow("c clears") << 0.0 << "12c" << "0" << true << 0;
@@ -85,6 +91,8 @@ private slots:
         QTest::newRow("reciprocal of 0 is an error") << 0.0 << "0r" << "Error" << true << 1;
         // 1E300 times 1E15 is beyond the double range: an error, never "INF".
         QTest::newRow("an overflowing product is an error") << 1e300 << "*999999999999999=" << "Error" << true << 1;
+        // clang-format on
+        // clang-format on
     }
     void keySequences()
     {
@@ -194,8 +202,8 @@ private slots:
         QTest::addColumn<QString>("after");
         const QString grouped = QString::fromUtf16(u"1\u202F234,5");
         const double none = -1;
-        QTest::newRow("accepting the number it opened with: no change") << none << 1234.5 << false << "\r" << 0
-                                                                       << grouped;
+        QTest::newRow("accepting the number it opened with: no change")
+            << none << 1234.5 << false << "\r" << 0 << grouped;
         QTest::newRow("cancelled with Escape: no change") << none << 1234.5 << false << "7\x1b" << 0 << grouped;
         QTest::newRow("an empty edit stays empty") << 2.5 << 0.0 << false << "\x1b" << 0 << "";
         QTest::newRow("a calculation accepted: one change") << none << 2.5 << false << "*4\r" << 1 << "10";
@@ -238,8 +246,9 @@ private slots:
         if (whileOpen > 0)
             QCOMPARE(reported, after); // the last report sees the text as it stays
         long double shown = 0;
-        QVERIFY(NumberText::TryConvert(NumberText::NormaliseNumberText(after.toStdU16String(), Locale::FormatSettings()),
-                                       Locale::FormatSettings(), shown));
+        QVERIFY(
+            NumberText::TryConvert(NumberText::NormaliseNumberText(after.toStdU16String(), Locale::FormatSettings()),
+                                   Locale::FormatSettings(), shown));
         QCOMPARE(e.edit->Value(), shown);
     }
 
@@ -328,11 +337,11 @@ private slots:
             TColor colour;
         };
         const Key keys[] = {
-            {cbNum7, {6, 6, 21, 21}, "7", clBtnText},       {cbDiv, {75, 6, 21, 21}, "/", clPurple},
-            {cbSqr, {98, 6, 31, 21}, "sqrt", clNavy},       {cbPcnt, {98, 29, 31, 21}, "%", clNavy},
-            {cbRev, {98, 52, 31, 21}, "1/x", clNavy},       {cbDcm, {29, 75, 21, 21}, ",", clBtnText},
-            {cbSgn, {52, 75, 21, 21}, "", clBtnText},       {cbAdd, {75, 75, 21, 44}, "+", clPurple},
-            {cbEql, {98, 75, 31, 44}, "=", clPurple},       {cbClr, {6, 98, 21, 21}, "C", clMaroon},
+            {cbNum7, {6, 6, 21, 21}, "7", clBtnText},  {cbDiv, {75, 6, 21, 21}, "/", clPurple},
+            {cbSqr, {98, 6, 31, 21}, "sqrt", clNavy},  {cbPcnt, {98, 29, 31, 21}, "%", clNavy},
+            {cbRev, {98, 52, 31, 21}, "1/x", clNavy},  {cbDcm, {29, 75, 21, 21}, ",", clBtnText},
+            {cbSgn, {52, 75, 21, 21}, "", clBtnText},  {cbAdd, {75, 75, 21, 44}, "+", clPurple},
+            {cbEql, {98, 75, 31, 44}, "=", clPurple},  {cbClr, {6, 98, 21, 21}, "C", clMaroon},
             {cbBck, {29, 98, 44, 21}, "<-", clMaroon},
         };
         for (const Key& k : keys) {
@@ -389,10 +398,14 @@ private slots:
     {
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("the currency symbol and blanks are dropped") << QString::fromUtf16(u" 12,5 \u20AC ") << "12,5";
+        // clang-format off
         QTest::newRow("an unreadable text gives 0") << "abc" << "0";
         QTest::newRow("beyond the double range gives 0") << "1e400" << "0";
         QTest::newRow("a long number is rounded to 15 digits") << "1234567890123456789" << "1,23456789012346E18";
+        // clang-format on
+        // clang-format on
     }
     void pasteAndCopy()
     {

@@ -57,8 +57,10 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("a digit after an operator: the new number's 0, then the digit")
             << 2.5 << "*4" << "T:0 T:4" << "4";
+        // clang-format off
         QTest::newRow("Enter computes, shows and finishes") << 2.5 << "*4\r" << "T:10 D R" << "10";
         QTest::newRow("% finishes too: 200 + 10 % is 220") << 0.0 << "200+10%" << "T:220 D R" << "220";
         QTest::newRow("an operator after opening computes nothing") << 2.5 << "+" << "" << "2,5";
@@ -71,6 +73,8 @@ private slots:
         QTest::newRow("Ctrl+C asks for the display to be copied") << 7.0 << "\x03" << "Copy:7" << "7";
         QTest::newRow("Ctrl+V asks for the clipboard") << 7.0 << "\x16" << "Paste" << "7";
         QTest::newRow("a key the calculator has not") << 7.0 << "x" << "" << "7";
+        // clang-format on
+        // clang-format on
     }
     void eachKeyTellsWhatChangedInOrder()
     {
@@ -113,11 +117,15 @@ private slots:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("a number") << "12,5" << "12,5";
+        // clang-format off
         QTest::newRow("the currency symbol and blanks dropped") << " 12,5 € " << "12,5";
         QTest::newRow("no number") << "abc" << "0";
         QTest::newRow("beyond the double range") << "1E999" << "0";
         QTest::newRow("nothing: nothing changes") << "" << "3";
+        // clang-format on
+        // clang-format on
     }
     void pasteReadsANumberOrShowsZero()
     {
@@ -134,10 +142,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
+        // clang-format off
         QTest::newRow("as the edit writes it, digits grouped") << QString::fromUtf16(u"1\u202F234,5") << "1234,5";
+        // clang-format off
         QTest::newRow("an empty edit") << "" << "0";
         QTest::newRow("no number") << "abc" << "0";
         QTest::newRow("beyond the double range") << "1E999" << "0";
+        // clang-format on
+        // clang-format on
     }
     void loadReadsTheEditsText()
     {

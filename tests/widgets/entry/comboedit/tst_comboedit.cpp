@@ -32,10 +32,10 @@ private slots:
         QTest::newRow("no room below: above") << QPoint(300, 900) << int(epaRight) << QPoint(347, 773);
         QTest::newRow("exactly room below") << QPoint(300, 852) << int(epaRight) << QPoint(347, 873);
         QTest::newRow("above goes past the top unchecked") << QPoint(300, 990) << int(epaLeft) << QPoint(300, 863);
-        QTest::newRow("right-aligned would start left of the area: left edge") << QPoint(-100, 100) << int(epaRight)
-                                                                               << QPoint(0, 121);
-        QTest::newRow("right-aligned starting before the area moves to the edit") << QPoint(-30, 100)
-                                                                                 << int(epaRight) << QPoint(17, 121);
+        QTest::newRow("right-aligned would start left of the area: left edge")
+            << QPoint(-100, 100) << int(epaRight) << QPoint(0, 121);
+        QTest::newRow("right-aligned starting before the area moves to the edit")
+            << QPoint(-30, 100) << int(epaRight) << QPoint(17, 121);
         QTest::newRow("left-aligned past the right edge: right edges aligned")
             << QPoint(1200, 100) << int(epaLeft) << QPoint(1143 - 0, 121);
         QTest::newRow("clamped to the right edge") << QPoint(1250, 100) << int(epaRight) << QPoint(1143, 121);

@@ -12,7 +12,8 @@
 
 namespace {
 
-class TWidgetFixture : public SliderEditContract::TFixture {
+class TWidgetFixture : public SliderEditContract::TFixture
+{
 public:
     TSliderView& MakeSlider(int min, int max, int position, std::function<void()> onChange) override
     {

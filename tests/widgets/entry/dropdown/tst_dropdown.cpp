@@ -205,8 +205,8 @@ private slots:
         QTest::addColumn<bool>("checkOnExit");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("report");
-        QTest::newRow("a lone plus left by deleting its digit") << false << QString()
-                                     << QString("'+' n'est pas une valeur en virgule flottante correcte.");
+        QTest::newRow("a lone plus left by deleting its digit")
+            << false << QString() << QString("'+' n'est pas une valeur en virgule flottante correcte.");
         QTest::newRow("outside the limits, checked on exit")
             << true << QString("12") << QString("Value must be between 0,00 and 10,00.");
     }

@@ -71,11 +71,15 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("display");
+        // clang-format off
         QTest::newRow("fr 0: empty text, painted 0") << "fr" << 0.0 << "" << "0";
+        // clang-format off
         QTest::newRow("fr 2.5") << "fr" << 2.5 << "2,5" << "2,5";
         QTest::newRow("fr 5000 grouped") << "fr" << 5000.0 << "5" + kGroup + "000" << "5" + kGroup + "000";
         QTest::newRow("C 1234.5 grouped") << "C" << 1234.5 << "1,234.5" << "1,234.5";
         QTest::newRow("C -0.004 rounds to 0 without a sign") << "C" << -0.004 << "0" << "0";
+        // clang-format on
+        // clang-format on
     }
     void displayView()
     {
@@ -198,12 +202,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("beeps");
+        // clang-format off
         QTest::newRow("fr: a point becomes the comma") << "fr" << false << "1.25" << "1,25" << 1.25 << 0;
+        // clang-format off
         QTest::newRow("fr: a third decimal is refused") << "fr" << false << "1,256" << "1,25" << 1.25 << 1;
         QTest::newRow("fr: a second separator is refused") << "fr" << false << "1,2,3" << "1,23" << 1.23 << 1;
+        // clang-format on
+        // clang-format on
         // The edit reads its text without an exponent mark: typing one would show a number it
         // does not judge.
+        // clang-format off
         QTest::newRow("fr: an exponent mark is refused") << "fr" << false << "1E3" << "13" << 13.0 << 1;
+        // clang-format off
         QTest::newRow("fr: after the mark, a third decimal too") << "fr" << false << "1,25e3" << "1,25" << 1.25 << 2;
         QTest::newRow("fr: letters are refused") << "fr" << false << "a1b" << "1" << 1.0 << 2;
         QTest::newRow("fr: a lone minus is kept") << "fr" << false << "-" << "-" << 0.0 << 0;
@@ -220,6 +230,8 @@ private slots:
                                                                              << "0,26" << 0.26 << 1;
         QTest::newRow("0..10: the digit after a minus is refused") << "fr" << true << "-5" << "-" << 0.0 << 1;
         QTest::newRow("0..10: above the limit can be typed") << "fr" << true << "12" << "12" << 10.0 << 0;
+        // clang-format on
+        // clang-format on
     }
     void typedFilter()
     {
