@@ -591,61 +591,6 @@ void TForm1::CentreOnPrimaryScreen()
          std::max(desktop.top(), desktop.top() + (desktop.height() - size.height()) / 2));
 }
 
-// ---- Marker inputs ----------------------------------------------------------------------------
-
-void TForm1::edit_triploChange(TObject*)
-{
-    FInputs->EditChange(MarkerKind::triplo);
-}
-void TForm1::edit_afpChange(TObject*)
-{
-    FInputs->EditChange(MarkerKind::afp);
-}
-void TForm1::edit_hcgChange(TObject*)
-{
-    FInputs->EditChange(MarkerKind::hcg);
-}
-void TForm1::edit_e3Change(TObject*)
-{
-    FInputs->EditChange(MarkerKind::e3);
-}
-void TForm1::Track_triploChange(TObject*)
-{
-    FInputs->SliderChange(MarkerKind::triplo);
-}
-void TForm1::track_afpPosChange(TObject*)
-{
-    FInputs->SliderChange(MarkerKind::afp);
-}
-void TForm1::track_hcgPosChange(TObject*)
-{
-    FInputs->SliderChange(MarkerKind::hcg);
-}
-void TForm1::track_e3PosChange(TObject*)
-{
-    FInputs->SliderChange(MarkerKind::e3);
-}
-
-void TForm1::panel_triploButtonClick(TObject*, TCapBtnStyle Button)
-{
-    FInputs->PanelButtonClick(MarkerKind::triplo, Button);
-}
-
-void TForm1::panel_afpButtonClick(TObject*, TCapBtnStyle Button)
-{
-    FInputs->PanelButtonClick(MarkerKind::afp, Button);
-}
-
-void TForm1::panel_hcgButtonClick(TObject*, TCapBtnStyle Button)
-{
-    FInputs->PanelButtonClick(MarkerKind::hcg, Button);
-}
-
-void TForm1::panel_E3ButtonClick(TObject*, TCapBtnStyle Button)
-{
-    FInputs->PanelButtonClick(MarkerKind::e3, Button);
-}
-
 // ---- The malformations finding ------------------------------------------------------------------
 
 void TForm1::label_malfoMouseEnter(TObject*)

@@ -127,18 +127,22 @@ public:
     std::array<TResultPanel, kCategoryCount> Results() const;
 
     // ---- Handlers ----------------------------------------------------------------------------
-    void edit_triploChange(TObject* Sender);
-    void edit_afpChange(TObject* Sender);
-    void edit_hcgChange(TObject* Sender);
-    void edit_e3Change(TObject* Sender);
-    void Track_triploChange(TObject* Sender);
-    void track_afpPosChange(TObject* Sender);
-    void track_hcgPosChange(TObject* Sender);
-    void track_e3PosChange(TObject* Sender);
-    void panel_triploButtonClick(TObject* Sender, TCapBtnStyle Button);
-    void panel_afpButtonClick(TObject* Sender, TCapBtnStyle Button);
-    void panel_hcgButtonClick(TObject* Sender, TCapBtnStyle Button);
-    void panel_E3ButtonClick(TObject* Sender, TCapBtnStyle Button);
+    // The marker inputs' events, each handed to the marker logic with its marker.
+    void edit_triploChange(TObject*) { FInputs->EditChange(MarkerKind::triplo); }
+    void edit_afpChange(TObject*) { FInputs->EditChange(MarkerKind::afp); }
+    void edit_hcgChange(TObject*) { FInputs->EditChange(MarkerKind::hcg); }
+    void edit_e3Change(TObject*) { FInputs->EditChange(MarkerKind::e3); }
+    void Track_triploChange(TObject*) { FInputs->SliderChange(MarkerKind::triplo); }
+    void track_afpPosChange(TObject*) { FInputs->SliderChange(MarkerKind::afp); }
+    void track_hcgPosChange(TObject*) { FInputs->SliderChange(MarkerKind::hcg); }
+    void track_e3PosChange(TObject*) { FInputs->SliderChange(MarkerKind::e3); }
+    void panel_triploButtonClick(TObject*, TCapBtnStyle Button)
+    {
+        FInputs->PanelButtonClick(MarkerKind::triplo, Button);
+    }
+    void panel_afpButtonClick(TObject*, TCapBtnStyle Button) { FInputs->PanelButtonClick(MarkerKind::afp, Button); }
+    void panel_hcgButtonClick(TObject*, TCapBtnStyle Button) { FInputs->PanelButtonClick(MarkerKind::hcg, Button); }
+    void panel_E3ButtonClick(TObject*, TCapBtnStyle Button) { FInputs->PanelButtonClick(MarkerKind::e3, Button); }
     void label_malfoMouseEnter(TObject* Sender);
     void label_malfoMouseLeave(TObject* Sender);
     void label_malfoClick(TObject* Sender);
