@@ -110,7 +110,7 @@ private:
         raise();
     }
 
-    QMainWindow& FWindow;
+    QWidget& FWindow; // the window is torn down as a plain widget: no more is asked of it
     TCloseButton* FClose = nullptr;
 };
 
@@ -128,7 +128,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == FWindow && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize))
+        if (watched == FWindow.data()
+            && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize))
             Restore();
         return QObject::eventFilter(watched, event);
     }
@@ -158,7 +159,7 @@ private:
         });
     }
 
-    QPointer<QMainWindow> FWindow;
+    QPointer<QWidget> FWindow; // the window is torn down as a plain widget: no more is asked of it
     bool FPending = false;
     bool FLeaving = false; // asked to leave a maximised or fullscreen state, not yet back at its size
 };
