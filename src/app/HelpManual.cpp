@@ -2,6 +2,7 @@
 
 #include "ExampleProfiles.h"
 #include "MarkerInputs.h"
+#include "MarkerWords.h"
 #include "MenuTree.h"
 #include "ProfileRules.h"
 #include "ReferenceDocuments.h"
@@ -71,18 +72,6 @@ QString ComparisonText(const MarkerComparison& c)
     return MarkerName(c.marker) + noBreak + ComparisonSign(c.comparison) + noBreak + Number(c.threshold);
 }
 
-// The words the window's screen-reader texts use for an alert.
-QString AlertWord(MarkerAlert alert)
-{
-    switch (alert) {
-    case MarkerAlert::High: return QStringLiteral("élevé");
-    case MarkerAlert::Low: return QStringLiteral("bas");
-    case MarkerAlert::VeryLow: return QStringLiteral("très bas");
-    case MarkerAlert::Normal: break;
-    }
-    return QStringLiteral("normal");
-}
-
 // The caption colour by its name; a colour the manual has no word for is given as #rrggbb.
 QString ColorName(TColorValue color)
 {
@@ -129,7 +118,7 @@ QString ThresholdTable()
         for (const AlertTest& test : AlertTests(kind)) {
             table += Row({std::exchange(panel, QString()),
                           Literal(ComparisonText({kind, test.comparison, test.threshold}) + unit),
-                          AlertWord(test.alert), ColorName(CaptionColor(test.alert)), LampWords(test.lamp)});
+                          AlertWords(test.alert), ColorName(CaptionColor(test.alert)), LampWords(test.lamp)});
         }
     }
     return table;

@@ -12,3 +12,14 @@ const TMarkerWords& MarkerWords(MarkerKind kind)
     }};
     return words[Index(kind)];
 }
+
+QString AlertWords(MarkerAlert alert)
+{
+    switch (alert) {
+    case MarkerAlert::High: return QStringLiteral("élevé");
+    case MarkerAlert::Low: return QStringLiteral("bas");
+    case MarkerAlert::VeryLow: return QStringLiteral("très bas");
+    case MarkerAlert::Normal: break;
+    }
+    return QStringLiteral("normal");
+}

@@ -13,3 +13,6 @@ struct TMarkerWords {
 };
 
 const TMarkerWords& MarkerWords(MarkerKind kind);
+
+// An input panel's alert state in words: "normal", "élevé", "bas", "très bas".
+QString AlertWords(MarkerAlert alert);

@@ -109,13 +109,10 @@ QString NameOf(QWidget* widget)
 
 QString AlertWords(TCaptionPanel* panel)
 {
-    switch (panel->CaptionColor()) {
-    case kCaptionColorNormal: return QStringLiteral("normal");
-    case kCaptionColorHigh: return QStringLiteral("élevé");
-    case kCaptionColorLow: return QStringLiteral("bas");
-    case kCaptionColorVeryLow: return QStringLiteral("très bas");
-    default: return QStringLiteral("non évalué");
-    }
+    for (const MarkerAlert alert : {MarkerAlert::Normal, MarkerAlert::High, MarkerAlert::Low, MarkerAlert::VeryLow})
+        if (panel->CaptionColor() == CaptionColor(alert))
+            return AlertWords(alert);
+    return QStringLiteral("non évalué"); // the designed colour, before the first change
 }
 
 QString SliderValueWords(TTrackBar* slider)
